@@ -10,6 +10,7 @@ TK_CLASS_INFO(TBitBtn, TButton, {
     PublishInteger<Self>(c, L"Margin", &Self::Margin, &Self::SetMargin);
     PublishInteger<Self>(c, L"Spacing", &Self::Spacing, &Self::SetSpacing);
     PublishInteger<Self>(c, L"NumGlyphs", &Self::NumGlyphs, &Self::SetNumGlyphs);
+    PublishObject<Self, TBitmap>(c, L"Glyph", &Self::Glyph);
 })
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {}
@@ -28,11 +29,28 @@ void TBitBtn::Dispatch(TMessage& message) {
     TButton::Dispatch(message);
 }
 
+// The first glyph of the strip centred on (cx, cy), its bottom-left pixel's colour left unpainted.
+void TBitBtn::DrawGlyph(HDC dc, int cx, int cy) {
+    const int count = numGlyphs_ < 1 ? 1 : numGlyphs_;
+    const int width = glyph_->Width() / count;
+    TBitmap first;
+    first.SetSize(width, glyph_->Height());
+    BitBlt(first.Canvas().Handle(), 0, 0, width, glyph_->Height(), glyph_->Canvas().Handle(), 0, 0, SRCCOPY);
+    first.SetTransparent(true);
+    TCanvas target;
+    target.SetHandle(dc);
+    target.Draw(cx - width / 2, cy - glyph_->Height() / 2, first);
+}
+
 void TBitBtn::DrawFace(const DRAWITEMSTRUCT& item) {
     RECT r = item.rcItem;
     bool pressed = (item.itemState & ODS_SELECTED) != 0;
     DrawFrameControl(item.hDC, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
     int cx = (r.left + r.right) / 2 + (pressed ? 1 : 0), cy = (r.top + r.bottom) / 2 + (pressed ? 1 : 0);
+    if (!glyph_->Empty()) {
+        DrawGlyph(item.hDC, cx, cy);
+        return;
+    }
     POINT arrow[3] = {{cx - 2, cy - 4}, {cx + 2, cy}, {cx - 2, cy + 4}};
     COLORREF colour = GetSysColor((item.itemState & ODS_DISABLED) ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
     HBRUSH brush = CreateSolidBrush(colour);

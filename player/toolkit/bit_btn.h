@@ -1,7 +1,11 @@
 // A push button with a glyph, drawn by the layer (BS_OWNERDRAW) when no skin draws it. The
-// glyph here is a small arrow drawn in code.
+// glyph is the Glyph picture (its bottom-left pixel is transparent); a button without one shows
+// a small arrow drawn in code.
 #pragma once
 
+#include <memory>
+
+#include "bitmap.h"
 #include "button.h"
 
 namespace tk {
@@ -20,6 +24,8 @@ public:
     void SetSpacing(int v) { spacing_ = v; Invalidate(); }
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int v) { numGlyphs_ = v; }
+    // Owned by the button; assign or load into it to change the glyph.
+    TBitmap* Glyph() const { return glyph_.get(); }
 
 protected:
     void CreateParams(TCreateParams& params) override;
@@ -27,10 +33,12 @@ protected:
 
 private:
     void DrawFace(const DRAWITEMSTRUCT& item);
+    void DrawGlyph(HDC dc, int cx, int cy);
     TButtonLayout layout_ = TButtonLayout::blGlyphLeft;
     int margin_ = -1;
     int spacing_ = 4;
     int numGlyphs_ = 1;
+    std::unique_ptr<TBitmap> glyph_ = std::make_unique<TBitmap>();
 };
 
 }  // namespace tk

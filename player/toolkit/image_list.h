@@ -8,6 +8,7 @@
 
 #include "bitmap.h"
 #include "component.h"
+#include "graphics.h"
 
 namespace tk {
 
@@ -26,6 +27,11 @@ public:
     // many as fit), its full height high; pixels of maskColour become transparent.
     // EInvalidGraphic when the resource is missing or unreadable; the list is then empty.
     void LoadFromResource(HINSTANCE instance, const wchar_t* name, int width, TColor maskColour);
+
+    // Draws image `index` with its top-left corner at (x, y). A disabled image is the embossed
+    // outline of its mask: clBtnHighlight one pixel down and right, clBtnShadow over it.
+    // Nothing for an index outside the list.
+    void Draw(TCanvas* canvas, int x, int y, int index, bool enabled = true) const;
 
 private:
     void Clear();

@@ -117,6 +117,11 @@ TMenu* TMenuItem::GetParentMenu() const {
     return root->menu_;
 }
 
+TCustomImageList* TMenuItem::GetImageList() const {
+    TMenu* menu = GetParentMenu();
+    return menu != nullptr ? menu->Images() : nullptr;
+}
+
 bool TMenuItem::OwnerDrawn() const {
     TMenu* menu = GetParentMenu();
     return menu != nullptr && menu->OwnerDraw();
@@ -189,7 +194,9 @@ void TMenuItem::ApplyState() {
 }
 
 void TMenuItem::Changed() {
-    if (TMenu* menu = GetParentMenu()) menu->MenuChanged();
+    // Items the menu owns go while the menu is being destroyed: it has nobody to tell then.
+    TMenu* menu = GetParentMenu();
+    if (menu != nullptr && !menu->Destroying()) menu->MenuChanged();
 }
 
 void TMenuItem::SetCaption(const std::wstring& caption) {

@@ -14,12 +14,14 @@
 
 #include "component.h"
 #include "control.h"
+#include "shortcut.h"
 
 namespace tk {
 
 class TMenu;
 class TCustomForm;
 class TCanvas;
+class TCustomImageList;
 
 enum class TFindItemKind { fkCommand, fkHandle };
 enum class TMenuAutoFlag { maAutomatic, maManual, maParent };
@@ -45,6 +47,10 @@ public:
     void SetDefault(bool v);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int v) { imageIndex_ = v; }
+    TShortCut ShortCut() const { return shortCut_; }
+    void SetShortCut(TShortCut v) { shortCut_ = v; }
+    // The images of the menu the item belongs to, or none.
+    TCustomImageList* GetImageList() const;
     unsigned Command() const { return command_; }
     HMENU Handle();  // the submenu; created when first asked for
     bool HandleAllocated() const { return handle_ != nullptr; }
@@ -81,6 +87,7 @@ private:
     std::wstring caption_;
     bool enabled_ = true, visible_ = true, checked_ = false, default_ = false;
     int imageIndex_ = -1;
+    TShortCut shortCut_ = 0;
     unsigned command_ = 0;
     HMENU handle_ = nullptr;
     bool menuBar_ = false;  // the root of a main menu: CreateMenu, not CreatePopupMenu
@@ -102,11 +109,15 @@ public:
     void SetAutoHotkeys(TMenuAutoFlag v) { autoHotkeys_ = v; }
     TMenuItem* FindItem(UINT value, TFindItemKind kind) const;
     bool IsRightToLeft() const { return false; }
+    // Not owned: the list belongs to its own owner and must outlive the menu's drawing.
+    TCustomImageList* Images() const { return images_; }
+    void SetImages(TCustomImageList* images) { images_ = images; }
     virtual void MenuChanged() {}
 
 private:
     TMenuItem* items_;
     bool ownerDraw_ = false;
+    TCustomImageList* images_ = nullptr;
     TMenuAutoFlag autoHotkeys_ = TMenuAutoFlag::maAutomatic;
 };
 

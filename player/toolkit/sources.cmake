@@ -14,6 +14,7 @@ set(TOOLKIT_CORE_SOURCES
   gauge_math.cpp
   program_resources.cpp
   published_properties.cpp
+  shortcut.cpp
   str_to_int.cpp
   streams.cpp
   string_list.cpp

@@ -19,7 +19,9 @@ TK_CLASS_INFO(TStatusPanel, TCollectionItem, {
     PublishEnum<Self, TStatusPanelStyle>(c, L"Style", {L"psText", L"psOwnerDraw"}, &Self::Style, &Self::SetStyle);
 })
 TK_CLASS_INFO(TStatusPanels, TCollection)
-TK_CLASS_INFO(TStatusBar, TWinControl, {
+TK_CLASS_INFO(TCustomStatusBar, TWinControl)
+
+TK_CLASS_INFO(TStatusBar, TCustomStatusBar, {
     PublishString<Self>(c, L"SimpleText", &Self::SimpleText, &Self::SetSimpleText, PropKind::WideString);
     PublishObject<Self, TFont>(c, L"Font", &Self::Font);
     PublishObject<Self, TStatusPanels>(c, L"Panels", &Self::PanelsObject);
@@ -51,7 +53,7 @@ void TStatusPanel::SetStyle(TStatusPanelStyle v) {
     Changed();
 }
 
-TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner) {
+TStatusBar::TStatusBar(TComponent* owner) : TCustomStatusBar(owner) {
     SetBounds(0, 0, 200, 19);
     SetAlign(TAlign::alBottom);
     panels_.OnChanged = [this] { UpdatePanels(); };

@@ -49,7 +49,14 @@ public:
 
 using TDrawPanelEvent = std::function<void(TStatusBar* bar, TStatusPanel* panel, RECT rect)>;
 
-class TStatusBar : public TWinControl {
+// The status bars' common ancestor: the skin engine recognises any status bar by it.
+class TCustomStatusBar : public TWinControl {
+    TK_CLASS(TCustomStatusBar)
+public:
+    using TWinControl::TWinControl;
+};
+
+class TStatusBar : public TCustomStatusBar {
     TK_CLASS(TStatusBar)
 public:
     explicit TStatusBar(TComponent* owner);

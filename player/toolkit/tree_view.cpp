@@ -8,7 +8,9 @@
 
 namespace tk {
 
-TK_CLASS_INFO(TTreeView, TWinControl, {
+TK_CLASS_INFO(TCustomTreeView, TWinControl)
+
+TK_CLASS_INFO(TTreeView, TCustomTreeView, {
     PublishEnum<Self, TBorderStyle>(c, L"BorderStyle", {L"bsNone", L"bsSingle"}, &Self::BorderStyle,
                                     &Self::SetBorderStyle);
     PublishBool<Self>(c, L"ReadOnly", &Self::ReadOnly, &Self::SetReadOnly);
@@ -108,7 +110,7 @@ TTreeNode* TTreeNodes::FromItem(HTREEITEM item) const {
     return reinterpret_cast<TTreeNode*>(data.lParam);
 }
 
-TTreeView::TTreeView(TComponent* owner) : TWinControl(owner), items_(this) {
+TTreeView::TTreeView(TComponent* owner) : TCustomTreeView(owner), items_(this) {
     SetBounds(0, 0, 121, 97);
     SetTabStop(true);
     SetColor(clWindow);

@@ -70,7 +70,14 @@ private:
 enum class TBorderStyle { bsNone, bsSingle };
 enum class TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
 
-class TTreeView : public TWinControl {
+// The tree views' common ancestor: the skin engine recognises any tree view by it.
+class TCustomTreeView : public TWinControl {
+    TK_CLASS(TCustomTreeView)
+public:
+    using TWinControl::TWinControl;
+};
+
+class TTreeView : public TCustomTreeView {
     TK_CLASS(TTreeView)
 public:
     explicit TTreeView(TComponent* owner);
