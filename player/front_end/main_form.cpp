@@ -169,6 +169,7 @@ void TForm1::CreateComponents(tk::FormLoader& load) {
     BitBtn1->SetHint(kToggleListHint);
     BitBtn1->SetShowHint(true);
     BitBtn1->SetTabStop(false);
+    BitBtn1->Glyph()->LoadFromResourceName(GetModuleHandleW(nullptr), L"BITBTN1GLYPH");
 
     ApplicationEvents1 = load.Create<tk::TApplicationEvents>(L"ApplicationEvents1");
     Timer2 = load.Create<tk::TTimer>(L"Timer2");

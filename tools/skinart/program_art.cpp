@@ -67,6 +67,21 @@ const Mask kMenuGlyphs[4] = {
 };
 // clang-format on
 
+// The list toggle's arrow: a 2-pixel chevron, 6 x 9.
+// clang-format off
+const Mask kToggleArrow = {
+    "##....",
+    "###...",
+    ".###..",
+    "..###.",
+    "...###",
+    "..###.",
+    ".###..",
+    "###...",
+    "##....",
+};
+// clang-format on
+
 void PutLe(std::string& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
 }
@@ -181,6 +196,13 @@ std::string IconFile() {
     }
     for (const std::string& image : images) file += image;
     return file;
+}
+
+Picture BitBtnGlyphPicture() {
+    // Olive: a colour the arrow never uses, so only the background turns transparent.
+    Picture p(12, 12, Rgb(128, 128, 0));
+    GlyphCentred(p, {0, 0, 12, 12}, kToggleArrow, kAccent);
+    return p;
 }
 
 }  // namespace skinart

@@ -15,6 +15,11 @@ std::string GlazelMenuBmp();
 // "TRACK" (16 x 4) and "TRACKVERT" (4 x 16), 4 bits per pixel: shadow, dark shadow, face, white.
 Picture TrackPicture(bool vertical);
 std::string TrackBmp(bool vertical);
+// "BITBTN1GLYPH": the main window's list toggle button's glyph, 12 x 12, 24 bits per pixel: a
+// right-pointing arrow in the accent colour on an olive background, which the bottom-left pixel
+// gives as the transparent colour.
+Picture BitBtnGlyphPicture();
+
 // The program icon at 16 x 16 and 32 x 32 (magenta marks the transparent pixels).
 Picture IconPicture(int size);
 // Both sizes as an icon file: 32-bit images with an AND mask, every pixel fully opaque or

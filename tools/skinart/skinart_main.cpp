@@ -56,6 +56,7 @@ int Production(const fs::path& out, const std::string& iniPath) {
     skinpack::WriteFileBytes((out / "track.bmp").string(), TrackBmp(false));
     skinpack::WriteFileBytes((out / "trackvert.bmp").string(), TrackBmp(true));
     skinpack::WriteFileBytes((out / "zentavo.ico").string(), IconFile());
+    skinpack::WriteFileBytes((out / "bitbtn1.bmp").string(), skinpack::EncodeBmp24(BitBtnGlyphPicture()));
 
     const auto uses = UsesOf(iniPath, pictures);
     std::vector<SheetEntry> entries;
@@ -69,6 +70,7 @@ int Production(const fs::path& out, const std::string& iniPath) {
     entries.push_back({"TRACKVERT (resource)", TrackPicture(true), 1, false});
     entries.push_back({"MAINICON 16 x 16", IconPicture(16), 1, false});
     entries.push_back({"MAINICON 32 x 32", IconPicture(32), 1, false});
+    entries.push_back({"BITBTN1GLYPH (resource)", BitBtnGlyphPicture(), 1, false});
     const ContactSheet sheet = MakeContactSheet(entries);
     skinpack::WriteFileBytes((out / "contact.bmp").string(), skinpack::EncodeBmp24(sheet.picture));
     skinpack::WriteFileBytes((out / "contact.txt").string(), sheet.index);

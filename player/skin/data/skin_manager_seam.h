@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace tk {
+class TBitmap;
+}
+
 namespace skin {
 
 class TSkinData;
@@ -51,6 +55,12 @@ public:
     // A menu-bar popup is being tracked.
     virtual bool MenuOpen() const = 0;
     virtual void SetMenuOpen(bool open) = 0;
+
+    // ---- what the menu-item painter asks of the popup skinners ----------------------------
+    // The newest popup window without a menu yet is told it shows menu.
+    virtual void TagLastUntaggedPopup(HMENU) {}
+    // The composed background of the popup window showing menu, or none.
+    virtual tk::TBitmap* PopupBitmapByTag(HMENU) const { return nullptr; }
 };
 
 // Makes the program's manager when the first component needs one.

@@ -1,6 +1,7 @@
 // The form's colour under the skin: its face is the skin's ButtonFace while skinned, and the
 // colour it had comes back with the skin off.
 #include "form.h"
+#include "skin_control.h"
 #include "skin_data.h"
 #include "win_skin_form.h"
 
@@ -24,6 +25,7 @@ void TWinSkinForm::Recolor() {
                 inner->SetColor(ctx_.Skin->Colours.ButtonFace);
     }
     ctx_.SkinState = ssRecoloring;
+    for (TSkinControl* skinner : std::vector<TSkinControl*>(skinners_)) skinner->ApplyColor();
     if (ctx_.SkinFrame && form_ != nullptr) {
         ResizeToSkin(true);
         // A full re-layout of the form under its new frame.

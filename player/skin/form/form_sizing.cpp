@@ -159,6 +159,9 @@ void TWinSkinForm::HandleSysCommand(tk::TMessage& message) {
             POINT origin{0, 0};
             ClientToScreen(ctx_.Handle, &origin);
             ShowSysMenu(origin);
+            // Answered: the default would open the native system menu after the skinned one.
+            message.Result = 0;
+            return;
         }
     }
     if (command == SC_MINIMIZE) {

@@ -1,5 +1,6 @@
 // SKIN_START: the skinning proper, posted once the manager has listed the skinner. The window
 // gets its skinned size, its region and frame, and the program hears that it is skinned.
+#include "control_dispatch.h"
 #include "draw_transparent.h"
 #include "form.h"
 #include "skin_data.h"
@@ -17,7 +18,9 @@ void TWinSkinForm::HandleSkinStart() {
     GetClientRect(window, &clientRect);
     nativeFrameWidth_ = (windowRect.right - windowRect.left) - clientRect.right;
     nativeFrameHeight_ = (windowRect.bottom - windowRect.top) - clientRect.bottom;
-    // The child controls get their skinners here once control dispatch exists.
+    if (form_ != nullptr) ControlDispatch(*this).SkinFormControls(*form_);
+    else ControlDispatch(*this).SkinChildWindows(window);
+    SetMenusOwnerDraw(true);
 
     const FormFrameState& frame = ctx_.Frame;
     if (ctx_.SkinState == ssAttached && ctx_.SkinFrame && !isChild_ && frame.HasCaption() &&

@@ -9,6 +9,8 @@
 namespace skin {
 
 void TWinSkinForm::RestoreProcedures() {
+    // The control skinners' procedures go back with the window's own.
+    FreeSkinners();
     if (relay_ == nullptr) return;
     relay_->Release();
     relay_ = nullptr;
@@ -19,6 +21,7 @@ void TWinSkinForm::UnskinControlsOnly() {
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     RestoreProcedures();
     if (ctx_.SkinState == ssDestroying || form_ == nullptr) return;
+    SetMenusOwnerDraw(false);
     RestoreFormColour();
     for (int i = 0; i < form_->ComponentCount(); ++i)
         if (auto* control = dynamic_cast<tk::TControl*>(form_->Components(i))) control->Invalidate();
@@ -32,7 +35,10 @@ void TWinSkinForm::Unskin() {
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(false);
     const bool destroying = ctx_.SkinState == ssDestroying;
     RestoreProcedures();
-    if (!destroying) RestoreFormColour();
+    if (!destroying) {
+        SetMenusOwnerDraw(false);
+        RestoreFormColour();
+    }
 
     SetSysMenuStyle(ctx_, false);
     SetCaptionStyle(true);

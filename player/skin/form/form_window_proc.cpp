@@ -1,5 +1,6 @@
 // The hook in front of the toolkit form's WindowProc: the caption text, re-colouring, the menu
 // bar's accelerators and the engine's queries reach the form here, before its own handling.
+#include "application.h"
 #include "form.h"
 #include "skin_menu_bar.h"
 #include "win_skin_form.h"
@@ -50,21 +51,35 @@ void TWinSkinForm::HandleSetText(tk::TMessage& message) {
 }
 
 // Alt+letter opens the menu-bar item with that accelerator when the form itself has no use
-// for the key.
+// for the key. A secondary form that is not modal passes the key on, so the main form's bar
+// answers Alt+letter there too.
 void TWinSkinForm::HandleDialogKey(tk::TMessage& message) {
     oldFormProc_(message);
     if (message.Result != 0) return;
     const bool altOnly = (message.LParam & (1 << 29)) != 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
-    if (ctx_.MenuBar == nullptr || !altOnly) return;
-    TMenuBtn* item = ctx_.MenuBar->FindByAccelerator(static_cast<wchar_t>(message.WParam));
-    if (item == nullptr) return;
-    // A running menu loop ends first, so the posted click opens the item after it, not inside.
-    EndMenu();
-    GetWindowRect(ctx_.Handle, &ctx_.WindowRect);
-    const int x = item->Rect.left + ctx_.WindowRect.left + 1, y = item->Rect.top + ctx_.WindowRect.top + 1;
-    PostMessageW(ctx_.Handle, WM_NCLBUTTONDOWN, HTCLIENT, MAKELPARAM(x, y));
-    message.Result = 1;
-    accelHandled_ = true;
+    TMenuBtn* item = ctx_.MenuBar != nullptr && altOnly
+                         ? ctx_.MenuBar->FindByAccelerator(static_cast<wchar_t>(message.WParam))
+                         : nullptr;
+    if (item != nullptr) {
+        ctx_.MenuBar->SwitchTo(*item);
+        message.Result = 1;
+        accelHandled_ = true;
+        return;
+    }
+    message.Result = PassDialogKeyOn(message) ? 1 : 0;
+}
+
+// An MDI child asks its frame (the top-level window it lives in), any other form the main form.
+bool TWinSkinForm::PassDialogKeyOn(const tk::TMessage& message) const {
+    if (ctx_.Frame.IsMdiChild()) {
+        HWND frame = GetAncestor(ctx_.Handle, GA_ROOT);
+        return frame != nullptr && frame != ctx_.Handle &&
+               SendMessageW(frame, tk::CM_DIALOGKEY, message.WParam, message.LParam) != 0;
+    }
+    tk::TCustomForm* main = tk::Application->MainForm();
+    if (form_ == nullptr || main == nullptr || main == form_ || !main->HandleAllocated()) return false;
+    if ((form_->FormState() & tk::fsModal) != 0) return false;
+    return SendMessageW(main->Handle(), tk::CM_DIALOGKEY, message.WParam, message.LParam) != 0;
 }
 
 }  // namespace skin

@@ -37,6 +37,8 @@ public:
     // A menu-bar popup is being tracked, and which.
     virtual void SetInMenuLoop(bool inLoop) = 0;
     virtual void SetTrackedPopup(HMENU popup) = 0;
+    // The system version word the version branches read (GetVersion's layout).
+    virtual DWORD SystemVersion() const { return GetVersion(); }
 };
 
 // The states an object is painted in; the number is the picture frame it shows.

@@ -1,6 +1,7 @@
 // The replaced window procedure. Stage one runs for every skinned window; stage two only where
 // the skin draws the frame, and there the painting and non-client mouse messages wait for
 // SKIN_START (until then the native frame rules, but nothing paints it).
+#include "control_dispatch.h"
 #include "skin_data.h"
 #include "skin_manager_seam.h"
 #include "skin_menu_bar.h"
@@ -72,7 +73,8 @@ bool TWinSkinForm::DispatchStageOne(tk::TMessage& message) {
         message.Result = 0;
         return true;
     case SKIN_RESKINSCROLL:
-        message.Result = 0;  // no scroll-bar skinners yet
+        ControlDispatch(*this).ReskinScrollbar(reinterpret_cast<HWND>(message.WParam));
+        message.Result = 0;
         return true;
     case SKIN_QUERY:
         message.Result = 1;
@@ -111,10 +113,9 @@ void TWinSkinForm::DispatchStageTwo(tk::TMessage& message) {
 bool TWinSkinForm::DispatchFrameMessages(tk::TMessage& message) {
     const CallDefaultProc callDefault = [this](tk::TMessage& m) { CallDefault(m); };
     switch (message.Msg) {
-    case WM_DRAWITEM:
-    case WM_MEASUREITEM:
-    case WM_WINDOWPOSCHANGING:
-        return false;  // owner-drawn menu items are not painted by the skin yet
+    case WM_DRAWITEM: HandleDrawItem(message); return true;
+    case WM_MEASUREITEM: HandleMeasureItem(message); return true;
+    case WM_WINDOWPOSCHANGING: return false;
     case WM_NCCALCSIZE: HandleNCCalcSize(ctx_, message, callDefault); return true;
     case WM_NCPAINT: HandleNCPaint(ctx_, message, callDefault); return true;
     case SKIN_PAINTFRAME:

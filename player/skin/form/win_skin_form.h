@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "component.h"
 #include "form_skinner_seam.h"
@@ -20,7 +21,10 @@
 #include "timer.h"
 
 namespace tk {
+class TControl;
 class TCustomForm;
+class TMenuItem;
+class TPopupMenu;
 }
 
 namespace skin {
@@ -28,6 +32,7 @@ namespace skin {
 class TSkinData;
 class TWinSkinMenu;
 class ProcedureRelay;
+class TSkinControl;
 
 class TWinSkinForm : public tk::TComponent, public IFormSkinner, public INcHost {
     TK_CLASS(TWinSkinForm)
@@ -62,6 +67,7 @@ public:
     void PaintCaptionButton(TWinSysButton& button) override;
     void SetInMenuLoop(bool inLoop) override { inMenuLoop_ = inLoop; }
     void SetTrackedPopup(HMENU popup) override { trackedPopup_ = popup; }
+    DWORD SystemVersion() const override { return Version; }
 
     // ---- the window procedure -------------------------------------------------------------
     void SkinWndProc(tk::TMessage& message);
@@ -89,9 +95,29 @@ public:
     void Minimize();
     void Restore();
     bool HasCloseItem() const;
-    // The skinned system menu is not built yet: these do nothing.
-    void BuildSysMenuPopup() {}
-    void ShowSysMenu(POINT) {}
+    // The skinned system menu (form/system_menu_popup.cpp): the popup made anew from the
+    // system's entries (system_menu.h), shown at a screen point; a second call within the
+    // double-click time closes the window instead while a caption object is hot.
+    void BuildSysMenuPopup();
+    void ShowSysMenu(POINT screenPoint);
+    tk::TPopupMenu* SysMenuPopup() const { return sysMenuPopup_; }
+
+    // ---- control skinners (form/form_skinners.cpp; the dispatch is controls/control_dispatch) --
+    // True when the skinner was listed already; otherwise it is appended.
+    bool AddSkinner(TSkinControl* skinner);
+    void RemoveSkinner(TSkinControl* skinner);
+    TSkinControl* FindSkinnerByWindow(HWND window) const;
+    // It answers SKIN_QUERY with 1, or a listed skinner skins it.
+    bool IsControlSkinned(tk::TControl* control) const;
+    // For the tab-order walk: no handle yet, tagged DisableTag, or it answers SKIN_QUERY.
+    bool IsWindowHandled(tk::TControl* control) const;
+    // Every skinner restored (unless its window is gone) and freed, in list order.
+    void FreeSkinners();
+    // The skinners whose window is gone, freed from the last.
+    void FreeTransientSkinners();
+    const std::vector<TSkinControl*>& Skinners() const { return skinners_; }
+    tk::TCanvas* ControlCanvas() { return &controlCanvas_; }
+    void SkinWindowByClass(HWND window) override;
 
     TWinSkinMenu* MenuBar() const { return ctx_.MenuBar; }
     tk::TTimer* HoverTimer() const { return hoverTimer_; }
@@ -135,6 +161,7 @@ private:
     void HandleSysCommand(tk::TMessage& message);
     void HandleSetText(tk::TMessage& message);
     void HandleDialogKey(tk::TMessage& message);
+    bool PassDialogKeyOn(const tk::TMessage& message) const;
 
     void HandleNCHitTest(tk::TMessage& message);
     void HandleNCMouseMove(tk::TMessage& message);
@@ -144,6 +171,14 @@ private:
     void HandleNCRButtonDown(tk::TMessage& message);
     void HandleOpenMenuAt(tk::TMessage& message);
     void ForgetHotObject();
+
+    // ---- owner-drawn menu items (form/form_menu_items.cpp) ----------------------------------
+    // The form's toolkit popup menus (and, with xcMenuItem, its main menus) drawn by the skin.
+    void SetMenusOwnerDraw(bool on);
+    tk::TMenuItem* ToolkitMenuItem(UINT id) const;
+    void HandleMeasureItem(tk::TMessage& message);
+    void HandleDrawItem(tk::TMessage& message);
+    void RunFixedSysMenuAction(int action);
 
     FramePaintContext ctx_;
     tk::TCustomForm* form_ = nullptr;
@@ -174,6 +209,9 @@ private:
     int titleTextWidth_ = 0;
     uint32_t lastMenuClick_ = 0;
     uint32_t doubleClickTime_ = 0;
+    tk::TPopupMenu* sysMenuPopup_ = nullptr;  // owned as a component; replaced on every build
+    std::vector<TSkinControl*> skinners_;
+    tk::TCanvas controlCanvas_;
 };
 
 // The factory the manager uses: the skinner, owned by request.Form, attached as a form or as a

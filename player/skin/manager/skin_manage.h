@@ -75,11 +75,14 @@ public:
     // The timer's handler: carries out the pending request for PendingSkinData.
     void DoDeferredAction();
 
-    // ---- popup menus (not skinned yet) -------------------------------------------------------
+    // ---- popup menus -------------------------------------------------------------------------
+    // One popup skinner for a new "#32768" window, when skinning and the menu's kind allow it.
     void SkinPopupMenu(HWND window);
+    // Detaches and frees the window's popup skinner; false when it had none.
     bool ForgetPopup(HWND window);
-    void TagLastUntaggedPopup(HMENU menu);
-    HBITMAP PopupBitmapByTag(HMENU menu) const;
+    void TagLastUntaggedPopup(HMENU menu) override;
+    tk::TBitmap* PopupBitmapByTag(HMENU menu) const override;
+    const std::vector<std::unique_ptr<IPopupSkinner>>& PopupSkinners() const { return popupSkinners_; }
 
     // ---- MDI ---------------------------------------------------------------------------------
     void SetMaximizedMdiChild(bool shown) { maxMdiChildShown_ = shown; }

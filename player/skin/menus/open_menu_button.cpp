@@ -32,7 +32,7 @@ bool TWinSkinMenu::OpenMenuButton(TMenuBtn& item) {
     loop.Current = this;
     RECT windowRect{};
     GetWindowRect(window, &windowRect);
-    if (!IsFirstVersion4(GetVersion())) MakeOwnerDrawn(item.Submenu);
+    if (!IsFirstVersion4(Form->SystemVersion())) MakeOwnerDrawn(item.Submenu);
 
     Form->SetInMenuLoop(true);
     const bool rightToLeft = Form->Frame().RightToLeft;

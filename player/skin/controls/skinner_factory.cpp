@@ -1,0 +1,51 @@
+#include "skinner_factory.h"
+
+#include <functional>
+#include <map>
+
+#include "skin_bit_button.h"
+#include "skin_box.h"
+#include "skin_button.h"
+#include "skin_check_box.h"
+#include "skin_control.h"
+#include "skin_group_box.h"
+#include "skin_status_bar.h"
+
+namespace skin {
+
+namespace {
+
+using SkinnerMaker = std::function<TSkinControl*(tk::TComponent* owner)>;
+
+template <class T>
+SkinnerMaker Maker() {
+    return [](tk::TComponent* owner) -> TSkinControl* { return new T(owner); };
+}
+
+// One row a skinner class. Names the dispatch can ask for but that have no row yet make
+// nothing: TSkinBoxH, TSkinSizer, TSkinScrollbar, TSkinListView, TSkinEdit,
+// TSkinComBox, TSkinTab, TSkinTabBtn, TSkinTab31, TSkinTabSheet, TSkinUpDown, TSkinMP,
+// TSkinObjImage, TSkinTrackBar, TSkinProgress, TSkinDateTime, TSkinMenuButton,
+// TSkinSpeedButton, TSkinAdvPage.
+const std::map<std::wstring, SkinnerMaker>& Makers() {
+    static const std::map<std::wstring, SkinnerMaker> makers = {
+        {L"TSkinBitButton", Maker<TSkinBitButton>()},
+        {L"TSkinBox", Maker<TSkinBox>()},
+        {L"TSkinButton", Maker<TSkinButton>()},
+        {L"TSkinCheckBox", Maker<TSkinCheckBox>()},
+        {L"TSkinGroupBox", Maker<TSkinGroupBox>()},
+        {L"TSkinRadioButton", Maker<TSkinRadioButton>()},
+        {L"TSkinStatusBar", Maker<TSkinStatusBar>()},
+    };
+    return makers;
+}
+
+}  // namespace
+
+TSkinControl* CreateSkinnerOfClass(const std::wstring& name, tk::TComponent* owner) {
+    const auto& makers = Makers();
+    const auto found = makers.find(name);
+    return found == makers.end() ? nullptr : found->second(owner);
+}
+
+}  // namespace skin
