@@ -64,19 +64,28 @@ void FramedConnection::OnClose() {
     TcpConnection::OnClose();
 }
 
-// Reading pauses while frames wait for their owner. A connection that dies meanwhile (its
-// sends fail once the peer reset it) has no read under way to notice: its end is reported here,
-// after the frames already read, so the owner does not keep a connection that is gone.
+// A read under way when the descriptor goes ends in ReadMore once its result is handled.
 void FramedConnection::OnDescriptorClosed() {
-    if (reading_ || read_done_ || IsClosing()) return;
+    ReadMore();
+}
+
+// The descriptor went (a failed send closed it, or a connect failed) and no read can notice:
+// reading was paused while frames waited for their owner, or the read under way had already
+// taken its bytes from the kernel before the close, so it comes back with data instead of an
+// error. The end is reported here, after the frames already read, so the owner does not keep a
+// connection that is gone.
+void FramedConnection::EndWithoutDescriptor() {
     read_done_ = true;
     close_code_ = failure_code_ ? failure_code_ : kWsaConnReset;
-    Trace(Id(), "closed while reading was paused %u", close_code_);
+    if (IsClosing()) return;
+    Trace(Id(), "descriptor gone, reading ends %u", close_code_);
     Deliver();
 }
 
 void FramedConnection::ReadMore() {
-    if (reading_ || read_done_ || !Usable()) return;
+    if (reading_ || read_done_) return;
+    if (transport_ == Transport::Dead) return EndWithoutDescriptor();
+    if (!Usable()) return;
     if (!IsClosing() && (ready_.size() >= kReadAheadFrames || ready_bytes_ >= kReadAheadBytes)) return;
     reading_ = true;
     sock_.async_read_some(asio::buffer(rx_), Guarded([this](const std::error_code& ec, size_t n) {
@@ -98,8 +107,10 @@ void FramedConnection::OnRead(const std::error_code& ec, size_t n) {
     }
     if (ec) {
         read_done_ = true;
-        if (ec == asio::error::eof) close_code_ = InsideFrame() ? kWsaConnReset : 0;
-        else if (ec == asio::error::operation_aborted && failure_code_) close_code_ = failure_code_;
+        // After a failed send the read may still see a plain end: the send took the reset's
+        // error from the kernel, and the peer's end is all that is left for the read.
+        if (failure_code_) close_code_ = failure_code_;
+        else if (ec == asio::error::eof) close_code_ = InsideFrame() ? kWsaConnReset : 0;
         else close_code_ = WsaCodeOf(ec);
         Trace(Id(), "peer closed %u", close_code_);
         PeerFinished();

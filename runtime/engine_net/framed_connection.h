@@ -38,6 +38,7 @@ private:
     };
 
     void ReadMore();
+    void EndWithoutDescriptor();
     void OnRead(const std::error_code& ec, size_t n);
     // False when a frame announces more than the maximum.
     bool Parse(const uint8_t* bytes, size_t n);

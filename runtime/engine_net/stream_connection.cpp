@@ -26,18 +26,27 @@ void StreamConnection::CreditBuffer() {
     ReadNext();
 }
 
-// Paused on unfreed buffers when the descriptor went (a failed send): no read is under way to
-// see the end, so it is reported here, after the chunks already delivered.
+// A read under way when the descriptor goes ends in ReadNext once its result is handled.
 void StreamConnection::OnDescriptorClosed() {
-    if (reading_ || ended_ || IsClosing() || !started_) return;
+    ReadNext();
+}
+
+// The descriptor went (a failed send) and no read can notice: reading was paused on unfreed
+// buffers or not started yet, or the read under way had already taken its bytes from the kernel
+// before the close. The end is reported here, after the chunks already delivered; before the
+// owner starts receiving it waits for NetStreamStartReceive.
+void StreamConnection::EndWithoutDescriptor() {
+    if (IsClosing() || !started_) return;
     ended_ = true;
     const uint32_t code = failure_code_ ? failure_code_ : kWsaConnReset;
-    Trace(Id(), "stream ended while paused %u", code);
+    Trace(Id(), "descriptor gone, stream ends %u", code);
     Post(MSG_STREAM_CLOSED, code);
 }
 
 void StreamConnection::ReadNext() {
-    if (reading_ || ended_ || !Usable()) return;
+    if (reading_ || ended_) return;
+    if (transport_ == Transport::Dead) return EndWithoutDescriptor();
+    if (!Usable()) return;
     if (!IsClosing() && (!started_ || unfreed_ >= kStreamUnfreedLimit)) return;
     reading_ = true;
     sock_.async_read_some(asio::buffer(rx_), Guarded([this](const std::error_code& ec, size_t n) {
@@ -58,8 +67,9 @@ void StreamConnection::OnRead(const std::error_code& ec, size_t n) {
     }
     if (ec) {
         ended_ = true;
+        // A failed send may have taken the reset's error, leaving the read a plain end.
         uint32_t code = 0;
-        if (ec == asio::error::operation_aborted && failure_code_) code = failure_code_;
+        if (failure_code_) code = failure_code_;
         else if (ec != asio::error::eof) code = WsaCodeOf(ec);
         Trace(Id(), "stream ended %u", code);
         PeerFinished();

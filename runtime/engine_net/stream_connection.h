@@ -29,6 +29,7 @@ protected:
 
 private:
     void ReadNext();
+    void EndWithoutDescriptor();
     void OnRead(const std::error_code& ec, size_t n);
 
     std::vector<uint8_t> rx_;

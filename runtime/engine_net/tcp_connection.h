@@ -51,7 +51,8 @@ protected:
     void Abort(uint32_t code);
     void CloseDescriptor();
     // The descriptor was closed (a send failed, a deadline passed, or an abort): the read side
-    // must still report the end when no read was under way to see it.
+    // must still report the end. A read under way does not always see the close: its bytes may
+    // already be taken from the kernel, and it then completes with data, not an error.
     virtual void OnDescriptorClosed() {}
 
     bool ConnectFailed() const { return connect_failed_; }

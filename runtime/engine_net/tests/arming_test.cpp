@@ -1,4 +1,6 @@
 // One-shot arming: each NetStartReceive delivers exactly one frame or the close.
+#include <map>
+
 #include "net_fixture.h"
 
 TEST_F(NetTest, OneArmDeliversOneFrameAndTheCloseWaitsForTheNextArm) {
@@ -62,8 +64,9 @@ TEST_F(NetTest, EventsOfAnUnregisteredHandlerAreDropped) {
 }
 
 // Frames read ahead pause reading. When the peer resets the connection meanwhile, the failed
-// send closes the descriptor with no read under way; the end must still follow the frames
-// already read, or the owner keeps a connection that is gone.
+// send closes the descriptor with no read under way, or while the read the first arms resumed
+// already holds bytes it took from the kernel; the end must still follow the frames already
+// read, or the owner keeps a connection that is gone.
 TEST_F(NetTest, AConnectionResetWhileReadingIsPausedStillReportsItsEnd) {
     int listener = Listen(kNetKindTcp);
     RawPeer peer;
@@ -78,11 +81,10 @@ TEST_F(NetTest, AConnectionResetWhileReadingIsPausedStillReportsItsEnd) {
         bytes.insert(bytes.end(), frame.begin(), frame.end());
     }
     peer.Write(bytes);
-    // Replies the peer never reads: the library's send stays under way.
-    for (int i = 0; i < 60; ++i) ASSERT_EQ(NetSend(server, Pattern(60000, i).data(), 60000), 1);
+    ASSERT_TRUE(QueueUnreadReplies(server, false));
     EXPECT_TRUE(QuietFor(300));
-    peer.socket.set_option(asio::socket_base::linger(true, 0));
-    peer.socket.close();
+    ASSERT_GT(NetPendingSendCount(server), 0) << "the replies' send must still be under way";
+    peer.Reset();
 
     int frames = 0;
     FrameworkMessage m{};
@@ -97,4 +99,59 @@ TEST_F(NetTest, AConnectionResetWhileReadingIsPausedStillReportsItsEnd) {
     EXPECT_NE(m.p1, 0u) << "a reset is not a graceful end";
     EXPECT_LT(frames, kFrames);
     EXPECT_EQ(NetStartReceive(server), 0);
+}
+
+// The reset meets an armed read with the replies' send under way. The failed send closes the
+// descriptor, but the read may already hold what it took from the kernel: the peer's last frame
+// (it then comes back with data, not an error) or the bare end (the send took the reset's error).
+// The end must still come, as a failure, after the frames the peer sent.
+TEST_F(NetTest, AResetMeetingAReadUnderWayStillReportsAFailedEnd) {
+    struct Case {
+        const char* what;
+        int frames_before_reset;
+    };
+    const Case cases[] = {{"a reset alone", 0}, {"a frame, then the reset", 1}};
+    // Whether the read takes the frame before the close depends on when the IO thread runs;
+    // several connections reset in a row make that likely for some of them.
+    constexpr int kConnections = 8;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int listener = Listen(kNetKindTcp);
+        std::vector<RawPeer> peers(kConnections);
+        std::vector<int> servers;
+        for (RawPeer& peer : peers) {
+            ASSERT_TRUE(peer.Connect(LocalPort(listener), "127.0.0.1", 4096));
+            const int server = Track(static_cast<int>(Expect(MSG_NET_ACCEPT, listener).p1));
+            NetSetHandler(server, Sink());
+            ASSERT_TRUE(QueueUnreadReplies(server, false));
+            ASSERT_EQ(NetStartReceive(server), 1);
+            servers.push_back(server);
+        }
+        EXPECT_TRUE(QuietFor(300));
+        for (int server : servers) {
+            ASSERT_GT(NetPendingSendCount(server), 0) << "the replies' send must be under way";
+        }
+        for (RawPeer& peer : peers) {
+            for (int i = 0; i < c.frames_before_reset; ++i) peer.Write(WireFrame(Pattern(100, i)));
+            peer.Reset();
+        }
+
+        std::map<uint32_t, int> frames;
+        int ended = 0;
+        FrameworkMessage m{};
+        while (ended < kConnections) {
+            ASSERT_TRUE(Next(&m, 15000)) << ended << " of " << kConnections << " connections reported their end";
+            if (m.id == MSG_NET_DATA) {
+                NetFreeBuffer(BufferOf(m));
+                ++frames[m.sender];
+                ASSERT_EQ(NetStartReceive(static_cast<int>(m.sender)), 1);
+                continue;
+            }
+            ASSERT_EQ(m.id, static_cast<uint32_t>(MSG_NET_CLOSED));
+            EXPECT_NE(m.p1, 0u) << "a reset is not a graceful end";
+            EXPECT_EQ(frames[m.sender], c.frames_before_reset) << "socket " << m.sender;
+            ++ended;
+        }
+    }
 }

@@ -63,6 +63,17 @@ std::vector<uint8_t> WireFrame(const std::vector<uint8_t>& payload) {
     return out;
 }
 
+bool QueueUnreadReplies(int socket, bool stream) {
+    constexpr uint32_t kReply = 65536;
+    constexpr int kReplies = 96;  // 6 MiB
+    static const std::vector<uint8_t> reply = Pattern(kReply, 7);
+    for (int i = 0; i < kReplies; ++i) {
+        int queued = stream ? NetStreamSend(socket, reply.data(), kReply) : NetSend(socket, reply.data(), kReply);
+        if (queued != 1) return false;
+    }
+    return true;
+}
+
 void NetTest::SetUpTestSuite() {
     if (!g_bound) g_bound = test_binding::BindCore() && test_binding::BindNet();
 }
@@ -158,6 +169,12 @@ bool RawPeer::Connect(uint16_t port, const char* address, int receive_buffer) {
 
 void RawPeer::Write(const std::vector<uint8_t>& bytes) {
     asio::write(socket, asio::buffer(bytes));
+}
+
+void RawPeer::Reset() {
+    std::error_code ec;
+    socket.set_option(asio::socket_base::linger(true, 0), ec);
+    socket.close(ec);
 }
 
 // Reads run with a deadline, so a lost byte fails the test instead of hanging it.

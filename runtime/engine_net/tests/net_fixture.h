@@ -28,6 +28,12 @@ std::vector<uint8_t> Pattern(size_t length, uint32_t seed);
 // Bytes of a frame on the wire: u32 little-endian length, then the payload.
 std::vector<uint8_t> WireFrame(const std::vector<uint8_t>& payload);
 
+// Queues replies to a peer that never reads them (NetSend, or NetStreamSend for a stream):
+// more bytes than the kernel's buffers of a loopback connection hold when the peer's receive
+// buffer is small (a send buffer grows to 4 MiB by default), so the library's send stays under
+// way; tests check that with NetPendingSendCount before they rely on it. False when refused.
+bool QueueUnreadReplies(int socket, bool stream);
+
 inline uint8_t* BufferOf(const FrameworkMessage& m) {
     return FromWord<uint8_t>(m.p1);
 }
@@ -85,6 +91,8 @@ struct RawPeer {
     // A receive buffer > 0 is set before connecting (a small one makes a slow reader).
     bool Connect(uint16_t port, const char* address = "127.0.0.1", int receive_buffer = 0);
     void Write(const std::vector<uint8_t>& bytes);
+    // Closes at once with a reset, dropping whatever either side has not read yet.
+    void Reset();
     std::vector<uint8_t> ReadExactly(size_t n);
     std::vector<uint8_t> ReadToEnd();
 

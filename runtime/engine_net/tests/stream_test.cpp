@@ -1,6 +1,7 @@
 // Kind-4 stream listeners: bound to 127.0.0.1, raw bytes in 4096-byte chunks, reading held
 // back by unfreed buffers, and sends that queue when the player does not read.
 #include <cstring>
+#include <map>
 
 #include "net_fixture.h"
 #include "platform.h"
@@ -136,4 +137,68 @@ TEST_F(StreamTest, PendingSendCountRisesWhileThePlayerDoesNotRead) {
     ASSERT_EQ(got.size(), size_t{kSends} * kChunk);
     EXPECT_EQ(std::memcmp(got.data() + 4096 * 17, Pattern(kChunk, 17).data(), kChunk), 0);
     EXPECT_TRUE(WaitUntil([&] { return NetPendingSendCount(s.server) == 0; }));
+}
+
+// A player resets while the stream's sends are under way. The failed send closes the
+// descriptor, and no read sees that when the owner has not started receiving yet, or when the
+// read under way already holds what it took from the kernel (the player's last bytes, or the
+// bare end once the send took the reset's error). The end must still come, as a failure, after
+// the bytes the player sent.
+TEST_F(StreamTest, APlayerResetDuringSendsAlwaysEndsTheStreamAsAFailure) {
+    struct Case {
+        const char* what;
+        bool receiving_before_reset;
+        size_t bytes_before_reset;
+    };
+    const Case cases[] = {
+        {"reset before the owner starts receiving", false, 0},
+        {"reset meeting a read under way", true, 0},
+        {"bytes, then the reset, meeting a read under way", true, 100},
+    };
+    // Whether the read takes the bytes before the close depends on when the IO thread runs;
+    // several players reset in a row make that likely for some of them.
+    constexpr int kPlayers = 8;
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<StreamSession> sessions(kPlayers);
+        for (StreamSession& s : sessions) {
+            OpenSession(&s);
+            ASSERT_TRUE(QueueUnreadReplies(s.server, true));
+            if (c.receiving_before_reset) {
+                ASSERT_EQ(NetStreamStartReceive(s.server), 1);
+            }
+        }
+        EXPECT_TRUE(QuietFor(300));
+        for (StreamSession& s : sessions) {
+            ASSERT_GT(NetPendingSendCount(s.server), 0) << "the sends must be under way";
+        }
+        for (StreamSession& s : sessions) {
+            if (c.bytes_before_reset) s.player.Write(Pattern(c.bytes_before_reset, 9));
+            s.player.Reset();
+        }
+        if (!c.receiving_before_reset) {
+            // The failed send drops the queue; only then does the owner start receiving.
+            for (StreamSession& s : sessions) {
+                ASSERT_TRUE(WaitUntil([&] { return NetPendingSendCount(s.server) == 0; }));
+            }
+            for (StreamSession& s : sessions) ASSERT_EQ(NetStreamStartReceive(s.server), 1);
+        }
+
+        std::map<uint32_t, size_t> bytes;
+        int ended = 0;
+        FrameworkMessage m{};
+        while (ended < kPlayers) {
+            ASSERT_TRUE(Next(&m, 15000)) << ended << " of " << kPlayers << " streams reported their end";
+            if (m.id == MSG_STREAM_DATA) {
+                bytes[m.sender] += m.p2;
+                NetFreeBuffer(BufferOf(m));
+                continue;
+            }
+            ASSERT_EQ(m.id, static_cast<uint32_t>(MSG_STREAM_CLOSED));
+            EXPECT_NE(m.p1, 0u) << "a reset is not a graceful end";
+            EXPECT_EQ(bytes[m.sender], c.bytes_before_reset) << "socket " << m.sender;
+            ++ended;
+        }
+    }
 }
