@@ -17,6 +17,10 @@ TK_CLASS_INFO(TControl, TComponent, {
     PublishInteger<Self>(c, L"Height", &Self::Height, &Self::SetHeight);
     PublishString<Self>(c, L"Hint", &Self::Hint, &Self::SetHint);
     PublishInteger<Self>(c, L"Tag", &Self::Tag, &Self::SetTag);
+    PublishEnum<Self, TBiDiMode>(
+        c, L"BiDiMode", {L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign", L"bdRightToLeftReadingOnly"},
+        &Self::BiDiMode, &Self::SetBiDiMode);
+    PublishBool<Self>(c, L"ParentBiDiMode", &Self::ParentBiDiMode, &Self::SetParentBiDiMode);
 })
 
 TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
@@ -118,6 +122,26 @@ void TControl::SetCaption(const std::wstring& caption) {
     if (caption == caption_) return;
     caption_ = caption;
     TextChanged();
+}
+
+TBiDiMode TControl::BiDiMode() const {
+    const TControl* c = this;
+    while (c->parentBiDiMode_ && c->parent_ != nullptr) c = c->parent_;
+    return c->biDiMode_;
+}
+
+void TControl::SetBiDiMode(TBiDiMode mode) {
+    if (mode == biDiMode_ && !parentBiDiMode_) return;
+    biDiMode_ = mode;
+    parentBiDiMode_ = false;
+    BiDiModeChanged();
+}
+
+void TControl::SetParentBiDiMode(bool v) {
+    if (v == parentBiDiMode_) return;
+    if (!v) biDiMode_ = BiDiMode();  // keeps what it showed until told otherwise
+    parentBiDiMode_ = v;
+    BiDiModeChanged();
 }
 
 void TControl::SetPopupMenu(TPopupMenu* menu) {

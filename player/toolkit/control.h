@@ -23,6 +23,9 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 enum class TCursor { crDefault, crArrow, crHandPoint };
+// Reading order and alignment of a control's texts. Only the skin engine looks at it; the layer
+// gives native windows no right-to-left styles.
+enum class TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 struct TSizeConstraints {
     int MinWidth = 0, MinHeight = 0, MaxWidth = 0, MaxHeight = 0;
@@ -89,6 +92,12 @@ public:
     void SetShowHint(bool v) { showHint_ = v; }
     TCursor Cursor() const { return cursor_; }
     void SetCursor(TCursor cursor) { cursor_ = cursor; }
+    // While ParentBiDiMode is on (the default) the control reads its parent's BiDiMode; setting
+    // BiDiMode turns it off.
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode mode);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool v);
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetPopupMenu(TPopupMenu* menu);
 
@@ -123,6 +132,7 @@ protected:
     // Controls whose native window reports double clicks itself (NM_DBLCLK) say false.
     virtual bool DblClickFromMouse() const { return true; }
     virtual void ColorChanged() { Invalidate(); }
+    virtual void BiDiModeChanged() { Invalidate(); }
     // Sends a CM_ notification: by SendMessage when a window exists, else through WindowProc.
     virtual LRESULT Notify(UINT msg, WPARAM wparam, LPARAM lparam);
     void RequestAlign();
@@ -150,6 +160,8 @@ private:
     std::wstring hint_;
     bool showHint_ = false;
     TCursor cursor_ = TCursor::crDefault;
+    TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
+    bool parentBiDiMode_ = true;
     TPopupMenu* popupMenu_ = nullptr;
     TWndMethod windowProc_;
     bool leftPressed_ = false;

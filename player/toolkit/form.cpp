@@ -60,6 +60,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (operation == TOperation::opRemove) {
         if (component == menu_) menu_ = nullptr;
         if (component == activeControl_) activeControl_ = nullptr;
+        if (component == focusedControl_) focusedControl_ = nullptr;
     }
     TScrollingWinControl::Notification(component, operation);
 }
@@ -270,6 +271,19 @@ void TCustomForm::AddToolTip(HWND control, const std::wstring& text) {
     tool.uId = reinterpret_cast<UINT_PTR>(control);
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
     SendMessageW(toolTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void TCustomForm::FocusArrived(TWinControl* control) {
+    if (Destroying() || control->Destroying()) return;  // windows going away hand the focus on
+    // The form's own window takes the focus while it is activated, on its way to a control:
+    // that is no move between controls.
+    if (control == this) return;
+    TWinControl* previous = focusedControl_;
+    focusedControl_ = control;
+    control->FreeNotification(this);
+    if (previous != nullptr && previous != control && previous->HandleAllocated())
+        SendMessageA(previous->Handle(), CM_EXIT, 0, 0);
+    Notify(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
 }
 
 void TCustomForm::PaintWindow(HDC dc) {

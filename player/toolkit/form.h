@@ -93,6 +93,9 @@ protected:
     void Dispatch(TMessage& message) override;
     void PaintWindow(HDC dc) override;
     void AddToolTip(HWND control, const std::wstring& text) override;
+    // A control of the form got the focus: the control of the form that had it before hears
+    // CM_EXIT, then the form and all its controls CM_FOCUSCHANGED (lParam = the new control).
+    void FocusArrived(TWinControl* control) override;
 
 private:
     void PublishMenuBar();
@@ -109,6 +112,7 @@ private:
     unsigned formState_ = 0;
     int modalResult_ = 0;
     TWinControl* activeControl_ = nullptr;
+    TWinControl* focusedControl_ = nullptr;  // the last control of the form that had the focus
     HWND toolTip_ = nullptr;
 };
 

@@ -17,6 +17,10 @@ TK_CLASS_INFO(TStatusPanel, TCollectionItem, {
     PublishEnum<Self, TStatusPanelBevel>(c, L"Bevel", {L"pbNone", L"pbLowered", L"pbRaised"}, &Self::Bevel,
                                          &Self::SetBevel);
     PublishEnum<Self, TStatusPanelStyle>(c, L"Style", {L"psText", L"psOwnerDraw"}, &Self::Style, &Self::SetStyle);
+    PublishEnum<Self, TBiDiMode>(
+        c, L"BiDiMode", {L"bdLeftToRight", L"bdRightToLeft", L"bdRightToLeftNoAlign", L"bdRightToLeftReadingOnly"},
+        &Self::BiDiMode, &Self::SetBiDiMode);
+    PublishBool<Self>(c, L"ParentBiDiMode", &Self::ParentBiDiMode, &Self::SetParentBiDiMode);
 })
 TK_CLASS_INFO(TStatusPanels, TCollection)
 TK_CLASS_INFO(TCustomStatusBar, TWinControl)
@@ -53,7 +57,25 @@ void TStatusPanel::SetStyle(TStatusPanelStyle v) {
     Changed();
 }
 
-TStatusBar::TStatusBar(TComponent* owner) : TCustomStatusBar(owner) {
+TBiDiMode TStatusPanel::BiDiMode() const {
+    const TControl* bar = Collection() != nullptr ? static_cast<TStatusPanels*>(Collection())->Bar() : nullptr;
+    return parentBiDiMode_ && bar != nullptr ? bar->BiDiMode() : biDiMode_;
+}
+
+void TStatusPanel::SetBiDiMode(TBiDiMode v) {
+    biDiMode_ = v;
+    parentBiDiMode_ = false;
+    Changed();
+}
+
+void TStatusPanel::SetParentBiDiMode(bool v) {
+    if (v == parentBiDiMode_) return;
+    if (!v) biDiMode_ = BiDiMode();
+    parentBiDiMode_ = v;
+    Changed();
+}
+
+TStatusBar::TStatusBar(TComponent* owner) : TCustomStatusBar(owner), panels_(this) {
     SetBounds(0, 0, 200, 19);
     SetAlign(TAlign::alBottom);
     panels_.OnChanged = [this] { UpdatePanels(); };

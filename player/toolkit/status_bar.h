@@ -30,6 +30,11 @@ public:
     void SetBevel(TStatusPanelBevel v);
     TStatusPanelStyle Style() const { return style_; }
     void SetStyle(TStatusPanelStyle v);
+    // While ParentBiDiMode is on (the default) the panel reads its status bar's BiDiMode.
+    TBiDiMode BiDiMode() const;
+    void SetBiDiMode(TBiDiMode v);
+    bool ParentBiDiMode() const { return parentBiDiMode_; }
+    void SetParentBiDiMode(bool v);
 
 private:
     std::wstring text_;
@@ -37,14 +42,21 @@ private:
     TAlignment alignment_ = TAlignment::taLeftJustify;
     TStatusPanelBevel bevel_ = TStatusPanelBevel::pbLowered;
     TStatusPanelStyle style_ = TStatusPanelStyle::psText;
+    TBiDiMode biDiMode_ = TBiDiMode::bdLeftToRight;
+    bool parentBiDiMode_ = true;
 };
 
 class TStatusPanels : public TCollection {
     TK_CLASS(TStatusPanels)
 public:
+    explicit TStatusPanels(TControl* bar = nullptr) : bar_(bar) {}
+    TControl* Bar() const { return bar_; }  // the status bar the panels belong to
     TStatusPanel* Add() { return AddItem<TStatusPanel>(); }
     TStatusPanel* Items(int index) const { return static_cast<TStatusPanel*>(ItemAt(index)); }
     TStatusPanel* operator[](int index) const { return Items(index); }
+
+private:
+    TControl* bar_;
 };
 
 using TDrawPanelEvent = std::function<void(TStatusBar* bar, TStatusPanel* panel, RECT rect)>;

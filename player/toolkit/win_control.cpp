@@ -16,6 +16,8 @@ namespace {
 // The control whose window is being created: its first message attaches it, because
 // WM_GETMINMAXINFO and WM_NCCALCSIZE come before WM_NCCREATE for top-level windows.
 thread_local TWinControl* t_creatingControl = nullptr;
+// The windowed control the mouse is in (CM_MOUSEENTER sent, CM_MOUSELEAVE not yet).
+thread_local TWinControl* t_mouseWindow = nullptr;
 
 bool IsButtonDown(UINT msg) {
     return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
@@ -37,6 +39,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
     BeginDestroy();
+    if (t_mouseWindow == this) t_mouseWindow = nullptr;
     SetWindowProc(DefaultWindowProc());
     for (TControl* child : controls_) child->parent_ = nullptr;
     controls_.clear();
@@ -60,6 +63,8 @@ LRESULT CALLBACK TWinControl::StdWndProc(HWND window, UINT msg, WPARAM wparam, L
     TMessage message{msg, wparam, lparam, 0};
     GuardCallback([&] { control->WindowProc()(message); });
     if (msg == WM_NCDESTROY) {
+        if (t_mouseWindow == control) t_mouseWindow = nullptr;
+        control->mouseInside_ = false;
         DetachControl(window);
         if (control->handle_ == window) control->handle_ = nullptr;
     }
@@ -187,6 +192,9 @@ void TWinControl::InsertControl(TControl* control) {
 
 void TWinControl::RemoveControl(TControl* control) {
     if (!control->IsWindowed()) control->Invalidate();
+    // A child leaving (or being freed) is told nothing more.
+    if (mouseControl_ == control) mouseControl_ = nullptr;
+    if (captureControl_ == control) captureControl_ = nullptr;
     controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
     control->parent_ = nullptr;
     if (!Destroying()) Realign();
@@ -298,6 +306,12 @@ void TWinControl::TextChanged() {
     if (handle_ != nullptr) SetWindowTextW(handle_, Caption().c_str());
 }
 
+void TWinControl::BiDiModeChanged() {
+    Invalidate();
+    for (TControl* c : controls_)
+        if (c->parentBiDiMode_) c->BiDiModeChanged();
+}
+
 void TWinControl::ColorChanged() {
     if (brush_ != nullptr) DeleteObject(brush_);
     brush_ = nullptr;
@@ -370,6 +384,22 @@ void TWinControl::ApplyAnchors() {
 }
 
 void TWinControl::WndProc(TMessage& message) {
+    switch (message.Msg) {
+    case WM_MOUSEMOVE:
+        TrackMouse(message);
+        break;
+    case WM_MOUSELEAVE:
+        MouseLeft();
+        break;
+    case WM_SETFOCUS: {
+        TWinControl* top = this;
+        while (top->Parent() != nullptr) top = top->Parent();
+        top->FocusArrived(this);
+        break;
+    }
+    default:
+        break;
+    }
     if (IsMouseMessage(message.Msg) && RouteToGraphicChild(message)) return;
     if (message.Msg == WM_SETCURSOR && Cursor() == TCursor::crHandPoint &&
         reinterpret_cast<HWND>(message.WParam) == handle_ && LOWORD(message.LParam) == HTCLIENT) {
@@ -378,6 +408,52 @@ void TWinControl::WndProc(TMessage& message) {
         return;
     }
     TControl::WndProc(message);
+}
+
+void TWinControl::TrackMouse(const TMessage& message) {
+    if (handle_ == nullptr) return;
+    POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+    RECT client{};
+    GetClientRect(handle_, &client);
+    // A window holding the capture hears of moves outside it too; those enter nothing.
+    if (!PtInRect(&client, p)) {
+        SetMouseControl(nullptr);
+        return;
+    }
+    if (!mouseInside_) {
+        // The mouse is in one window at a time: the one it came from hears so first, even when
+        // the system's WM_MOUSELEAVE for it is still to come.
+        if (t_mouseWindow != nullptr && t_mouseWindow != this) t_mouseWindow->MouseLeft();
+        mouseInside_ = true;
+        t_mouseWindow = this;
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, handle_, 0};
+        TrackMouseEvent(&track);
+        Notify(CM_MOUSEENTER, 0, 0);
+    }
+    SetMouseControl(ControlAtPos(p));
+}
+
+void TWinControl::MouseLeft() {
+    if (!mouseInside_) return;
+    POINT cursor{};
+    if (GetCursorPos(&cursor) && WindowFromPoint(cursor) == handle_) {
+        // A late notice: the mouse went out and came back before it arrived.
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, handle_, 0};
+        TrackMouseEvent(&track);
+        return;
+    }
+    SetMouseControl(nullptr);
+    mouseInside_ = false;
+    if (t_mouseWindow == this) t_mouseWindow = nullptr;
+    Notify(CM_MOUSELEAVE, 0, 0);
+}
+
+void TWinControl::SetMouseControl(TControl* control) {
+    if (control == mouseControl_) return;
+    TControl* left = mouseControl_;
+    mouseControl_ = control;
+    if (left != nullptr) left->Notify(CM_MOUSELEAVE, 0, 0);
+    if (control != nullptr) control->Notify(CM_MOUSEENTER, 0, 0);
 }
 
 bool TWinControl::RouteToGraphicChild(TMessage& message) {
@@ -515,6 +591,11 @@ void TWinControl::Dispatch(TMessage& message) {
         return;
     case WM_CONTEXTMENU:
         HandleContextMenu(message);
+        return;
+    case CM_FOCUSCHANGED:
+        // The form's news goes down to every control below it.
+        for (TControl* c : std::vector<TControl*>(controls_)) c->Notify(CM_FOCUSCHANGED, message.WParam, message.LParam);
+        message.Result = 0;
         return;
     case CN_CTLCOLORBTN:
     case CN_CTLCOLOREDIT:

@@ -3,6 +3,12 @@
 // maps it back to the control. The class procedure StdWndProc finds the control through that
 // property and hands the message to the control's WindowProc; it never re-installs itself, so
 // a procedure placed in front of it by SetWindowLong works.
+//
+// The default WindowProc also sends the notifications of the mouse and the focus:
+// CM_MOUSEENTER/CM_MOUSELEAVE when the mouse enters or leaves a windowed control (its first
+// WM_MOUSEMOVE; WM_MOUSELEAVE through TrackMouseEvent) or a graphic child (from the parent's
+// mouse moves), and, through the top-level control, CM_EXIT and CM_FOCUSCHANGED when the focus
+// moves between controls of a form.
 #pragma once
 
 #include <windows.h>
@@ -93,6 +99,9 @@ protected:
     void DefaultHandler(TMessage& message) override;
     void TextChanged() override;
     void ColorChanged() override;
+    void BiDiModeChanged() override;
+    // The top-level control hears that `control` below it (or it itself) received the focus.
+    virtual void FocusArrived(TWinControl*) {}
     LRESULT Notify(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void ApplyFont();
     bool IsMouseMessage(UINT msg) const { return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK && msg != WM_MOUSEWHEEL; }
@@ -106,6 +115,9 @@ protected:
 
 private:
     bool RouteToGraphicChild(TMessage& message);
+    void TrackMouse(const TMessage& message);
+    void MouseLeft();
+    void SetMouseControl(TControl* control);
     bool ReflectToChild(TMessage& message);
     void HandlePaint(TMessage& message);
     void HandleContextMenu(TMessage& message);
@@ -122,6 +134,8 @@ private:
     int aligning_ = 0;
     HBRUSH brush_ = nullptr;
     TControl* captureControl_ = nullptr;
+    bool mouseInside_ = false;          // CM_MOUSEENTER sent, CM_MOUSELEAVE not yet
+    TControl* mouseControl_ = nullptr;  // the graphic child under the mouse
 };
 
 // The control a window belongs to (null for utility windows and foreign windows).

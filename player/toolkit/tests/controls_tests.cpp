@@ -9,6 +9,7 @@
 #include "bit_btn.h"
 #include "exceptions.h"
 #include "check_box.h"
+#include "edit.h"
 #include "gauge.h"
 #include "group_box.h"
 #include "spin_edit.h"
@@ -439,6 +440,219 @@ TEST_F(Controls, NotifyLikeSkinMarkerToAFormIsIgnored) {
     auto* tree = new TTreeView(form.get());
     tree->SetParent(form.get());
     EXPECT_EQ(SendMessageA(tree->Handle(), CN_NOTIFY, 0, kSkinAppliedMarker), 0);
+}
+
+
+// ---- notifications of the mouse and the focus -------------------------------------------------
+
+// The notices each watched control's WindowProc saw, in the order they came.
+struct Notice {
+    const TControl* control;
+    UINT msg;
+    LPARAM lparam;
+    bool operator==(const Notice& other) const {
+        return control == other.control && msg == other.msg && lparam == other.lparam;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Notice& n) {
+    const char* name = n.msg == CM_MOUSEENTER ? "enter" : n.msg == CM_MOUSELEAVE ? "leave" : n.msg == CM_EXIT ? "exit" : "focuschanged";
+    return out << "{" << static_cast<const void*>(n.control) << " " << name << " " << n.lparam << "}";
+}
+
+class NoticeLog {
+public:
+    explicit NoticeLog(std::initializer_list<UINT> kinds) : kinds_(kinds) {}
+    ~NoticeLog() {
+        for (auto& watch : watches_) watch->control->SetWindowProc(watch->saved);
+    }
+    void Watch(TControl* control) {
+        watches_.push_back(std::make_unique<Watcher>(Watcher{control, control->WindowProc(), this}));
+        control->SetWindowProc(MakeWndMethod<Watcher, &Watcher::Handle>(watches_.back().get()));
+    }
+    std::vector<Notice> seen;
+
+private:
+    struct Watcher {
+        TControl* control;
+        TWndMethod saved;
+        NoticeLog* log;
+        void Handle(TMessage& m) {
+            if (std::find(log->kinds_.begin(), log->kinds_.end(), m.Msg) != log->kinds_.end())
+                log->seen.push_back({control, m.Msg, m.LParam});
+            saved(m);
+        }
+    };
+    std::vector<UINT> kinds_;
+    std::vector<std::unique_ptr<Watcher>> watches_;
+};
+
+// Real mouse input: an absolute move of the system cursor, as a user's mouse makes it.
+void MoveMouseTo(POINT screen) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>((screen.x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy = static_cast<LONG>((screen.y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+// Pumps until `done` holds or a few seconds passed (the system may report leaving late).
+template <class Done>
+void PumpUntil(Done done) {
+    for (int i = 0; i < 150 && !done(); ++i) {
+        testing_support::Pump();
+        Sleep(20);
+    }
+}
+
+// Pumps for longer than the system takes to notice that the mouse left a window.
+void Linger() {
+    for (int i = 0; i < 35; ++i) {
+        testing_support::Pump();
+        Sleep(20);
+    }
+}
+
+TEST_F(Controls, RealMouseEntersAndLeavesWindowedAndGraphicControlsInOrder) {
+    auto* first = new TPanel(form.get());
+    first->SetParent(form.get());
+    first->SetBounds(20, 20, 100, 60);
+    auto* second = new TPanel(form.get());
+    second->SetParent(form.get());
+    second->SetBounds(140, 20, 100, 60);
+    auto* label = new TLabel(form.get());
+    label->SetParent(form.get());
+    label->SetAutoSize(false);
+    label->SetBounds(20, 120, 100, 20);
+    label->SetCaption(L"label");
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    RECT frame{};
+    GetWindowRect(form->Handle(), &frame);
+    const POINT outside{frame.right + 40, frame.bottom + 40};
+    MoveMouseTo(outside);
+    Linger();  // whatever the cursor did over the new form ends here
+
+    NoticeLog log{CM_MOUSEENTER, CM_MOUSELEAVE};
+    for (TControl* c : std::initializer_list<TControl*>{form.get(), first, second, label}) log.Watch(c);
+    auto inForm = [&](int x, int y) {
+        POINT p{x, y};
+        ClientToScreen(form->Handle(), &p);
+        return p;
+    };
+    const Notice enterFirst{first, CM_MOUSEENTER, 0}, leaveFirst{first, CM_MOUSELEAVE, 0};
+    const Notice enterSecond{second, CM_MOUSEENTER, 0}, leaveSecond{second, CM_MOUSELEAVE, 0};
+    const Notice enterForm{form.get(), CM_MOUSEENTER, 0}, leaveForm{form.get(), CM_MOUSELEAVE, 0};
+    const Notice enterLabel{label, CM_MOUSEENTER, 0}, leaveLabel{label, CM_MOUSELEAVE, 0};
+    struct Step {
+        POINT to;
+        std::vector<Notice> then;  // what the move adds to the log
+    };
+    const Step steps[] = {
+        {inForm(70, 50), {enterFirst}},
+        {inForm(190, 50), {leaveFirst, enterSecond}},  // from one window straight into the other
+        {inForm(300, 200), {leaveSecond, enterForm}},
+        {inForm(70, 130), {enterLabel}},               // a graphic child: the form stays entered
+        {inForm(300, 200), {leaveLabel}},
+        {inForm(70, 130), {enterLabel}},
+        {outside, {leaveLabel, leaveForm}},            // off the form: the system's leave notice
+    };
+    std::vector<Notice> expected;
+    for (const Step& step : steps) {
+        expected.insert(expected.end(), step.then.begin(), step.then.end());
+        MoveMouseTo(step.to);
+        PumpUntil([&] { return log.seen.size() >= expected.size(); });
+    }
+    Linger();  // nothing more comes late
+    EXPECT_EQ(log.seen, expected);
+}
+
+TEST_F(Controls, FocusMovingBetweenEditsTellsTheFirstItWasLeftAndEveryControlOfTheChange) {
+    auto* first = new TEdit(form.get());
+    first->SetParent(form.get());
+    first->SetBounds(10, 10, 100, 22);
+    auto* group = new TGroupBox(form.get());
+    group->SetParent(form.get());
+    group->SetBounds(10, 40, 200, 80);
+    auto* second = new TEdit(form.get());
+    second->SetParent(group);
+    second->SetBounds(10, 20, 100, 22);
+    auto* label = new TLabel(form.get());
+    label->SetParent(group);
+    label->SetBounds(120, 20, 60, 13);
+    form->Show();
+    SetForegroundWindow(form->Handle());
+    first->SetFocus();
+    testing_support::Pump();
+
+    NoticeLog log{CM_EXIT, CM_FOCUSCHANGED};
+    for (TControl* c : std::initializer_list<TControl*>{form.get(), first, group, second, label}) log.Watch(c);
+    second->SetFocus();
+    testing_support::Pump();
+    const auto to = [](TControl* c) { return reinterpret_cast<LPARAM>(c); };
+    // The control that had the focus first, then the form and everything below it, nested ones too.
+    const std::vector<Notice> moved{{first, CM_EXIT, 0},
+                                    {form.get(), CM_FOCUSCHANGED, to(second)},
+                                    {first, CM_FOCUSCHANGED, to(second)},
+                                    {group, CM_FOCUSCHANGED, to(second)},
+                                    {second, CM_FOCUSCHANGED, to(second)},
+                                    {label, CM_FOCUSCHANGED, to(second)}};
+    EXPECT_EQ(log.seen, moved);
+
+    // The focus goes to another form and comes back to the same edit: nobody left it for
+    // another control of this form, so there is no CM_EXIT, only the change.
+    std::unique_ptr<TTestForm> other(TCustomForm::Create<TTestForm>(nullptr));
+    auto* elsewhere = new TEdit(other.get());
+    elsewhere->SetParent(other.get());
+    other->Show();
+    SetForegroundWindow(other->Handle());
+    elsewhere->SetFocus();
+    testing_support::Pump();
+    log.seen.clear();
+    SetForegroundWindow(form->Handle());
+    second->SetFocus();
+    testing_support::Pump();
+    EXPECT_TRUE(std::none_of(log.seen.begin(), log.seen.end(), [](const Notice& n) { return n.msg == CM_EXIT; }));
+    EXPECT_TRUE(std::count(log.seen.begin(), log.seen.end(), Notice{second, CM_FOCUSCHANGED, to(second)}) >= 1);
+}
+
+TEST_F(Controls, BiDiModeIsPublishedAndFollowsTheParentUntilSet) {
+    auto* group = new TGroupBox(form.get());
+    group->SetParent(form.get());
+    auto* check = new TCheckBox(form.get());
+    check->SetParent(group);
+    auto* bar = new TStatusBar(form.get());
+    bar->SetParent(form.get());
+    TStatusPanel* panel = bar->Panels().Add();
+    TStatusPanel* own = bar->Panels().Add();
+    own->SetBiDiMode(TBiDiMode::bdRightToLeftReadingOnly);
+
+    EXPECT_EQ(GetEnumPropByName(check, L"BiDiMode"), L"bdLeftToRight");
+    SetPropByName(form.get(), L"bidimode", L"bdRightToLeft");
+    struct Case { TObject* object; const wchar_t* mode; const wchar_t* parentMode; };
+    const Case followingTheForm[] = {
+        {form.get(), L"bdRightToLeft", L"False"},
+        {group, L"bdRightToLeft", L"True"},
+        {check, L"bdRightToLeft", L"True"},   // through the group box
+        {panel, L"bdRightToLeft", L"True"},   // through its status bar
+        {own, L"bdRightToLeftReadingOnly", L"False"},
+    };
+    for (const Case& c : followingTheForm) {
+        SCOPED_TRACE(testing::Message() << "case " << (&c - followingTheForm));
+        EXPECT_EQ(GetEnumPropByName(c.object, L"BiDiMode"), c.mode);
+        EXPECT_EQ(GetEnumPropByName(c.object, L"ParentBiDiMode"), c.parentMode);
+    }
+    SetPropByName(group, L"BiDiMode", L"bdLeftToRight");
+    EXPECT_EQ(check->BiDiMode(), TBiDiMode::bdLeftToRight);
+    EXPECT_FALSE(group->ParentBiDiMode());
+    SetPropByName(group, L"ParentBiDiMode", L"True");
+    EXPECT_EQ(check->BiDiMode(), TBiDiMode::bdRightToLeft);
+    // Turning ParentBiDiMode off keeps what the control showed.
+    check->SetParentBiDiMode(false);
+    form->SetBiDiMode(TBiDiMode::bdLeftToRight);
+    EXPECT_EQ(check->BiDiMode(), TBiDiMode::bdRightToLeft);
+    EXPECT_EQ(panel->BiDiMode(), TBiDiMode::bdLeftToRight);
 }
 
 }  // namespace
