@@ -212,6 +212,17 @@ private:
                 Warning(use.section, use.key + " has " + std::to_string(use.frames) +
                                          " frames, which the check and radio skinners remap");
         }
+        CheckTabPane();
+    }
+
+    // The page controls wear the tabs only together with a pane: without it they stay native,
+    // and Style 1 draws the pane from [Tab.Pane] alone.
+    void CheckTabPane() {
+        if (ini_.ReadString("Tabs", "Image", "").empty()) return;
+        if (ini_.ReadString("Tabs", "Border", "").empty())
+            Warning("Tabs", "no Border picture: page controls stay native");
+        else if (ini_.ReadInteger("Tabs", "Style", 0) == 1 && ini_.ReadString("Tab.Pane", "Image", "").empty())
+            Warning("Tabs", "Style 1 without a [Tab.Pane] picture: the pane is not drawn");
     }
 
     void CheckBorderFrameKeys() {
@@ -259,6 +270,12 @@ private:
         if (use.role == PictureRole::Scrollbar && std::abs(picture.height - kScrollbarThickness) > kScrollbarSlack)
             Error(use.section,
                   "height " + std::to_string(picture.height) + " is more than 2 px from the scroll bar's 17");
+        // The scroll bars draw the thumb's frames 1 to 3 (normal, pressed, hot); a missing frame
+        // falls back to the first, so the thumb would never show a press.
+        const std::string section = AsciiLowerCase(use.section);
+        if ((section == "horzscrollthumb" || section == "vertscrollthumb") && frames < 3)
+            Error(use.section, "FrameCount " + std::to_string(frames) +
+                                   " is below the 3 thumb frames the scroll bars draw (normal, pressed, hot)");
         return true;
     }
 

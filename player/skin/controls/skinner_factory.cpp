@@ -7,9 +7,17 @@
 #include "skin_box.h"
 #include "skin_button.h"
 #include "skin_check_box.h"
+#include "skin_combo_box.h"
 #include "skin_control.h"
+#include "skin_edit.h"
 #include "skin_group_box.h"
+#include "skin_scrollbar.h"
 #include "skin_status_bar.h"
+#include "skin_up_down.h"
+#include "skin_box_h.h"
+#include "skin_sizer.h"
+#include "skin_tab.h"
+#include "skin_tab_sheet.h"
 
 namespace skin {
 
@@ -23,8 +31,8 @@ SkinnerMaker Maker() {
 }
 
 // One row a skinner class. Names the dispatch can ask for but that have no row yet make
-// nothing: TSkinBoxH, TSkinSizer, TSkinScrollbar, TSkinListView, TSkinEdit,
-// TSkinComBox, TSkinTab, TSkinTabBtn, TSkinTab31, TSkinTabSheet, TSkinUpDown, TSkinMP,
+// nothing: TSkinListView,
+// TSkinTabBtn, TSkinTab31, TSkinMP,
 // TSkinObjImage, TSkinTrackBar, TSkinProgress, TSkinDateTime, TSkinMenuButton,
 // TSkinSpeedButton, TSkinAdvPage.
 const std::map<std::wstring, SkinnerMaker>& Makers() {
@@ -33,9 +41,17 @@ const std::map<std::wstring, SkinnerMaker>& Makers() {
         {L"TSkinBox", Maker<TSkinBox>()},
         {L"TSkinButton", Maker<TSkinButton>()},
         {L"TSkinCheckBox", Maker<TSkinCheckBox>()},
+        {L"TSkinComBox", Maker<TSkinComBox>()},
+        {L"TSkinEdit", Maker<TSkinEdit>()},
         {L"TSkinGroupBox", Maker<TSkinGroupBox>()},
         {L"TSkinRadioButton", Maker<TSkinRadioButton>()},
+        {L"TSkinScrollbar", Maker<TSkinScrollbar>()},
         {L"TSkinStatusBar", Maker<TSkinStatusBar>()},
+        {L"TSkinUpDown", Maker<TSkinUpDown>()},
+        {L"TSkinBoxH", Maker<TSkinBoxH>()},
+        {L"TSkinSizer", Maker<TSkinSizer>()},
+        {L"TSkinTab", Maker<TSkinTab>()},
+        {L"TSkinTabSheet", Maker<TSkinTabSheet>()},
     };
     return makers;
 }

@@ -132,6 +132,13 @@ TEST(SkinLint, EachRuleNamesWhatIsWrong) {
          Severity::Error, "Top is drawn opaque but has magenta at (50, 30)"},
         {"scroll bar height", [](Skin& s) { s.Picture("scrollbar.bmp") = Solid(391, 20); }, Severity::Error,
          "height 20 is more than 2 px from the scroll bar's 17"},
+        {"scroll thumb with fewer than three frames",
+         [](Skin& s) {
+             s.rest += "[VertScrollThumb]\r\nImage=vthumb.bmp\r\nTopHeight=4\r\nBottomHeight=4\r\nTrans=1\r\n"
+                       "FrameCount=2\r\n";
+             s.Picture("vthumb.bmp") = Solid(34, 24);
+         },
+         Severity::Error, "FrameCount 2 is below the 3 thumb frames"},
         {"missing colour", [](Skin& s) { Replace(s.colours, "ButtonFace=232,236,242\r\n", ""); }, Severity::Error,
          "no \"ButtonFace\""},
         {"spaces in a section header", [](Skin& s) { Replace(s.colours, "[Colours]", "[ Colours ]"); }, Severity::Error,
@@ -167,6 +174,19 @@ TEST(SkinLint, EachRuleNamesWhatIsWrong) {
              s.Picture("header.bmp") = Solid(150, 18);
          },
          Severity::Warning, "[Headerbar] nothing in the player draws this section"},
+        {"tabs without their pane",
+         [](Skin& s) {
+             s.rest += "[Tabs]\r\nImage=tabs.bmp\r\n";
+             s.Picture("tabs.bmp") = Solid(200, 20);
+         },
+         Severity::Warning, "[Tabs] no Border picture: page controls stay native"},
+        {"tabs of Style 1 without [Tab.Pane]",
+         [](Skin& s) {
+             s.rest += "[Tabs]\r\nImage=tabs.bmp\r\nBorder=pane.bmp\r\nStyle=1\r\n";
+             s.Picture("tabs.bmp") = Solid(200, 20);
+             s.Picture("pane.bmp") = Solid(24, 24);
+         },
+         Severity::Warning, "[Tabs] Style 1 without a [Tab.Pane] picture"},
     };
     for (const BrokenSkin& c : cases) {
         SCOPED_TRACE(c.rule);

@@ -1,0 +1,207 @@
+#include "skin_scrollbar.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <string>
+
+#include "control.h"
+#include "form_skinner_seam.h"
+#include "published_properties.h"
+#include "skin_data.h"
+#include "w_scrollbar.h"
+#include "win_control.h"
+#include "win_skin_form.h"
+
+namespace skin {
+
+TK_CLASS_INFO(TSkinScrollbar, TSkinControl, {})
+
+namespace {
+
+std::wstring Lower(std::wstring text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return text;
+}
+
+bool HasIntegerProperty(tk::TControl* control, const wchar_t* name) {
+    const tk::PropInfo* info = control != nullptr ? control->ClassType().FindProperty(name) : nullptr;
+    return info != nullptr && info->kind == tk::PropKind::Integer;
+}
+
+}  // namespace
+
+TSkinScrollbar::TSkinScrollbar(tk::TComponent* owner) : TSkinControl(owner) {}
+
+TSkinScrollbar::~TSkinScrollbar() { FreeBars(); }
+
+void TSkinScrollbar::AttachControl(TWinSkinForm* form, TSkinData* data, bool, tk::TCanvas* canvas) {
+    AttachScrolling(dynamic_cast<tk::TControl*>(Owner()), data, form, canvas);
+}
+
+void TSkinScrollbar::AttachScrolling(tk::TControl* control, TSkinData* data, TWinSkinForm* form, tk::TCanvas* canvas) {
+    if (Attached || control == nullptr || control != Owner() || data == nullptr) return;
+    // Registers with the form skinner and puts this skinner in front of the control's WindowProc.
+    TSkinControl::AttachControl(form, data, false, canvas);
+    if (!Attached) return;
+    DrawBorder = Lower(tk::GetEnumPropByName(control, L"BorderStyle")) != L"bsnone" &&
+                 control->ClassName() != L"TImageScrollBox";
+    TakeFixedColor();
+    HorzBar = new TWScrollbar(this);
+    VertBar = new TWScrollbar(this);
+    HorzBar->AttachBar(this, control, bkHorizontal);
+    VertBar->AttachBar(this, control, bkVertical);
+    for (TWScrollbar* bar : {HorzBar, VertBar}) {
+        if (bar->HandleAllocated()) EnableWindow(bar->Handle(), control->Enabled() ? TRUE : FALSE);
+        if (!control->Visible()) bar->HidePanel();
+    }
+}
+
+void TSkinScrollbar::TakeFixedColor() {
+    if (!HasIntegerProperty(Control, L"FixedColor")) return;
+    SavedColor = tk::GetOrdPropByName(Control, L"FixedColor");
+    ChangeColor = true;
+    tk::SetPropByName(Control, L"FixedColor", std::to_wstring(SkinData->Colours.ButtonFace));
+}
+
+void TSkinScrollbar::FreeBars() {
+    delete HorzBar;
+    delete VertBar;
+    HorzBar = nullptr;
+    VertBar = nullptr;
+}
+
+void TSkinScrollbar::PlaceBars() {
+    for (TWScrollbar* bar : {HorzBar, VertBar})
+        if (bar != nullptr) bar->Place(Handle);
+}
+
+void TSkinScrollbar::RestoreColor() {
+    if (ChangeColor && Control != nullptr) tk::SetPropByName(Control, L"FixedColor", std::to_wstring(SavedColor));
+    ChangeColor = false;
+    TSkinControl::RestoreColor();
+    if (State != scWindowDestroyed) {
+        FreeBars();
+        return;
+    }
+    // The control's window is gone but the panels are its parent's children: they must not stay
+    // over the empty place until the skinner is freed.
+    for (TWScrollbar* bar : {HorzBar, VertBar})
+        if (bar != nullptr) bar->HidePanel();
+}
+
+void TSkinScrollbar::ApplyColor() {
+    TakeFixedColor();
+    RepaintControl();
+}
+
+bool TSkinScrollbar::BeforeDefault(tk::TMessage& message) {
+    if (message.Msg == WM_NCPAINT && DrawBorder) {
+        CallDefault(message);
+        HDC dc = GetWindowDC(Handle);
+        if (dc != nullptr) {
+            PaintBorder(dc);
+            PaintCorner(dc);
+            ReleaseDC(Handle, dc);
+        }
+        return false;
+    }
+    return TSkinControl::BeforeDefault(message);
+}
+
+void TSkinScrollbar::AfterDefault(tk::TMessage& message) {
+    switch (message.Msg) {
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+        PlaceBars();
+        return;
+    case WM_NCPAINT: {
+        // Reached only without the border: the native frame drew its own corner box.
+        HDC dc = GetWindowDC(Handle);
+        if (dc != nullptr) {
+            PaintCorner(dc);
+            ReleaseDC(Handle, dc);
+        }
+        return;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
+        if (bar == nullptr) return;
+        bar->HotPart = LOWORD(message.WParam);
+        bar->Repaint();
+        return;
+    }
+    case WM_MOUSEWHEEL:
+        for (TWScrollbar* bar : {HorzBar, VertBar})
+            if (bar != nullptr && bar->Shown) bar->Repaint();
+        return;
+    case tk::CM_VISIBLECHANGED:
+        if (message.WParam != 0) {
+            PlaceBars();
+        } else {
+            for (TWScrollbar* bar : {HorzBar, VertBar})
+                if (bar != nullptr) bar->HidePanel();
+        }
+        return;
+    case tk::CM_ENABLEDCHANGED:
+        for (TWScrollbar* bar : {HorzBar, VertBar}) {
+            if (bar == nullptr || !bar->HandleAllocated()) continue;
+            EnableWindow(bar->Handle(), Control != nullptr && Control->Enabled() ? TRUE : FALSE);
+            bar->Repaint();
+        }
+        return;
+    case tk::CM_RECREATEWND:
+        if (SkinForm != nullptr && SkinForm->WindowHandle() != nullptr)
+            PostMessageW(SkinForm->WindowHandle(), SKIN_RESKINSCROLL, reinterpret_cast<WPARAM>(Handle), 0);
+        return;
+    case SKIN_FRAMEREGION:
+        if (message.LParam != kSkinMagic) break;
+        if (message.WParam != 0) PaintBorder(reinterpret_cast<HDC>(message.WParam));
+        message.Result = kSkinMagic;
+        return;
+    default:
+        break;
+    }
+    TSkinControl::AfterDefault(message);
+}
+
+void TSkinScrollbar::PaintBorder(HDC dc) {
+    RECT r{};
+    if (SkinData == nullptr || !GetWindowRect(Handle, &r)) return;
+    OffsetRect(&r, -r.left, -r.top);
+    HBRUSH shadow = CreateSolidBrush(tk::ColorToRGB(SkinData->Colours.ButtonShadow));
+    FrameRect(dc, &r, shadow);
+    DeleteObject(shadow);
+    InflateRect(&r, -1, -1);
+    HBRUSH face = CreateSolidBrush(tk::ColorToRGB(SkinData->Colours.ButtonFace));
+    FrameRect(dc, &r, face);
+    DeleteObject(face);
+}
+
+void TSkinScrollbar::PaintCorner(HDC dc) {
+    if (HorzBar == nullptr || VertBar == nullptr || !HorzBar->Shown || !VertBar->Shown) return;
+    // The bars' rectangles are in client coordinates; the DC is the whole window's. The offset is
+    // the border's real width, so a control without a border gets its corner in the right place.
+    RECT window{};
+    POINT client{0, 0};
+    if (!GetWindowRect(Handle, &window) || !ClientToScreen(Handle, &client)) return;
+    const int dx = client.x - window.left, dy = client.y - window.top;
+    const RECT corner{VertBar->BarRect.left + dx, HorzBar->BarRect.top + dy, VertBar->BarRect.right + dx,
+                      HorzBar->BarRect.bottom + dy};
+    FillSkinColor(dc, corner);
+}
+
+void TSkinScrollbar::PaintSkin(HDC dc, const RECT&) {
+    const LONG style = WindowLongOf(Handle, GWL_STYLE);
+    if (HorzBar != nullptr) {
+        if (HorzBar->Shown) HorzBar->Repaint();
+        else if ((style & WS_HSCROLL) != 0) HorzBar->Place(Handle);
+    }
+    if (VertBar != nullptr) {
+        if (VertBar->Shown) VertBar->Repaint();
+        else if ((style & WS_VSCROLL) != 0) VertBar->Place(Handle);
+    }
+    PaintCorner(dc);
+}
+
+}  // namespace skin

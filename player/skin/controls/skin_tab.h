@@ -1,0 +1,54 @@
+// TSkinTab: paints a tab control or page control completely from the skin: the strip of tabs
+// from the "Tabs" picture (frame 2 for the selected tab, frame 1 for the others, their texts in
+// NormalColour2 / MouseOverColour2 with the tabs' icons), then the pane from the tabs' "Border"
+// picture (Style 0, fixed margins 4/5/4/4) or from "Tab.Pane" (Style 1, its own margins).
+//
+// Whatever side the tabs are on, the strip is composed in a work bitmap lying like a top strip:
+// bottom tabs use the pictures turned upside down, and for left and right tabs the strip is drawn
+// lying down and turned a quarter afterwards, so their texts run along the strip. The pane picture
+// is turned the same way. The tab scroller (the up-down child shown when the tabs overflow) gets
+// a skinner of its own and is never painted over by the strip.
+//
+// GUI thread only; the pictures are prepared at attach and again on every skin change.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "bitmap.h"
+#include "skin_control.h"
+
+namespace skin {
+
+// Where the tabs are, from the window style.
+enum TTabSide : unsigned char { tsTop = 0, tsBottom = 1, tsLeft = 2, tsRight = 3 };
+
+TTabSide TabSideOfStyle(DWORD style);
+
+class TSkinTab : public TSkinControl {
+    TK_CLASS(TSkinTab)
+public:
+    explicit TSkinTab(tk::TComponent* owner);
+    void AttachControl(TWinSkinForm* form, TSkinData* data, bool changeColor, tk::TCanvas* canvas) override;
+    void AttachWindow(HWND window, TSkinData* data, TWinSkinForm* form, tk::TCanvas* canvas) override;
+    bool BeforeDefault(tk::TMessage& message) override;
+    void PaintSkin(HDC dc, const RECT& rect) override;
+    void ApplyColor() override;
+
+    tk::TBitmap TabImage;    // the "Tabs" picture, turned for the tab side
+    tk::TBitmap PaneImage;   // the pane picture, turned for the tab side
+    tk::TBitmap StripImage;  // work bitmap of the strip, lying like a top strip while drawn
+    TTabSide TabSide = tsTop;
+    TSkinControl* ScrollerSkinner = nullptr;  // made once; owned like the tab skinner
+
+private:
+    void PrepareImages();
+    // Gives the tab scroller (an up-down child) its skinner once it exists; returns it, or none.
+    HWND FindScroller();
+    void PaintStrip(HDC dc, const RECT& window, const RECT& pane, int count, int selected, HIMAGELIST images);
+    std::wstring TabText(int index, int& image) const;
+};
+
+}  // namespace skin
