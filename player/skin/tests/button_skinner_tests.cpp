@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -391,6 +392,116 @@ TEST_F(ButtonSkinnerTest, Tag5555ShowsTheParentAndASkinWithoutGlyphsStaysNative)
     auto nativeShot = CaptureWindow(native->Handle());
     for (int f = 0; f < 4; ++f) EXPECT_NE(nativeShot->At(kGlyph / 2, 10), flatskin::kCheckColours[f][kCentre]);
     EXPECT_NE(nativeShot->At(135, 3), flatskin::kColourButtonFace);
+}
+
+// ---- right-to-left reading ------------------------------------------------------------------
+
+// Where a caption "W......" stands in the picture: only the W reaches above the dots, so the
+// upper half of the text's pixels is the W. Sides are -1 (left) and +1 (right).
+struct CaptionPlace {
+    int wSide = 0;     // of the W within the text: the reading order
+    int textSide = 0;  // of the text within the area: the alignment
+    bool found = false;
+};
+
+CaptionPlace PlaceOfCaption(Capture& shot, uint32_t colour, const RECT& area) {
+    int top = area.bottom, bottom = area.top, left = area.right, right = area.left;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (shot.At(x, y) == colour) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                left = std::min(left, x), right = std::max(right, x);
+            }
+    CaptionPlace place;
+    if (top > bottom) return place;
+    long sum = 0, count = 0;
+    for (int y = top; y < (top + bottom) / 2; ++y)
+        for (int x = left; x <= right; ++x)
+            if (shot.At(x, y) == colour) sum += x, ++count;
+    place.found = count > 0;
+    if (count > 0) place.wSide = sum / count < (left + right) / 2 ? -1 : 1;
+    place.textSide = (left + right) / 2 < (area.left + area.right) / 2 ? -1 : 1;
+    return place;
+}
+
+TEST_F(ButtonSkinnerTest, RightToLeftReadingAndAlignmentReachTheCaptions) {
+    enum Kind { kPushButton, kLeftTextCheckBox, kStatusPanel };
+    using B = tk::TBiDiMode;
+    struct Case {
+        const char* name;
+        Kind kind;
+        B control;  // the control's BiDiMode (the status bar's for a panel)
+        B panel;    // a status panel's own BiDiMode; the bar's when it is the same
+        int wSide, textSide;  // expected; textSide 0: centred, not checked
+    };
+    const Case cases[] = {
+        {"push button", kPushButton, B::bdLeftToRight, B::bdLeftToRight, -1, 0},
+        {"push button rtl", kPushButton, B::bdRightToLeft, B::bdRightToLeft, 1, 0},
+        {"push button reading only", kPushButton, B::bdRightToLeftReadingOnly, B::bdRightToLeftReadingOnly, -1, 0},
+        {"left-text check box", kLeftTextCheckBox, B::bdLeftToRight, B::bdLeftToRight, -1, -1},
+        {"left-text check box rtl", kLeftTextCheckBox, B::bdRightToLeft, B::bdRightToLeft, 1, 1},
+        {"status panel", kStatusPanel, B::bdLeftToRight, B::bdLeftToRight, -1, -1},
+        {"status bar rtl", kStatusPanel, B::bdRightToLeft, B::bdRightToLeft, 1, 1},
+        // The panel's own mode turns its alignment; the reading order is the bar's.
+        {"status panel rtl in a ltr bar", kStatusPanel, B::bdLeftToRight, B::bdRightToLeft, -1, 1},
+    };
+    const wchar_t* caption = L"W......";
+    for (const Case& c : cases) {
+        tk::TWinControl* control = nullptr;
+        uint32_t colour = 0;
+        RECT area{};
+        switch (c.kind) {
+        case kPushButton: {
+            UseSkin("FLAT_BUTTONS");
+            auto* button = Make<tk::TButton>(10, 10, 120, 30, caption);
+            Crisp(button);
+            button->SetBiDiMode(c.control);
+            Skin<TSkinButton>(button)->MouseState = 0;
+            control = button;
+            colour = flatskin::kButtonsNormalColour2;
+            area = RECT{0, 0, 120, 30};
+            break;
+        }
+        case kLeftTextCheckBox: {
+            UseSkin("FLAT_BUTTONS");
+            auto* check = Make<tk::TCheckBox>(10, 120, 140, 21, caption);
+            Crisp(check);
+            check->SetBiDiMode(c.control);
+            SetWindowLongW(check->Handle(), GWL_STYLE, GetWindowLongW(check->Handle(), GWL_STYLE) | BS_LEFTTEXT);
+            Skin<TSkinCheckBox>(check);
+            control = check;
+            colour = GetSysColor(COLOR_WINDOWTEXT);
+            area = RECT{0, 0, 140 - kGlyph - 2, 21};
+            break;
+        }
+        case kStatusPanel: {
+            UseSkin("FLAT_TABS");
+            auto* bar = new tk::TStatusBar(form_);
+            bar->SetParent(form_);
+            bar->SetBounds(0, 200, 300, 22);
+            bar->HandleNeeded();
+            Crisp(bar);
+            tk::TStatusPanel* panel = bar->Panels().Add();
+            panel->SetWidth(150);
+            panel->SetText(caption);
+            bar->Panels().Add()->SetWidth(50);
+            bar->SetBiDiMode(c.control);
+            if (c.panel != c.control) panel->SetBiDiMode(c.panel);
+            Skin<TSkinStatusBar>(bar);
+            control = bar;
+            colour = flatskin::kStatusBarEdgesNormalColour2;
+            area = RECT{0, 0, 152, 22};
+            break;
+        }
+        }
+        auto shot = CaptureWindow(control->Handle());
+        const CaptionPlace place = PlaceOfCaption(*shot, colour, area);
+        ASSERT_TRUE(place.found) << c.name << ": no caption drawn";
+        EXPECT_EQ(place.wSide, c.wSide) << c.name << ": reading order";
+        if (c.textSide != 0) EXPECT_EQ(place.textSide, c.textSide) << c.name << ": alignment";
+        delete control;
+        Settle();
+    }
 }
 
 // ---- status bar, group box, box -------------------------------------------------------------
