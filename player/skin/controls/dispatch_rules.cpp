@@ -187,8 +187,10 @@ SkinnerChoice ChooseBuiltIn(const TSkinData& data, tk::TControl& control, const 
     if (IsOneOf(upperClass, {L"TRZDBCHECKBOX", L"TRZCHECKBOX"}) && Has(data, xcCheckBox)) return objImage(1);
     if (IsOneOf(upperClass, {L"TRZRADIOBUTTON", L"TRZDBRADIOBUTTON"}) && Has(data, xcRadioButton)) return objImage(2);
     if (IsOneOf(upperClass, {L"TCXDBCHECKBOX", L"TCXCHECKBOX"}) && Has(data, xcCheckBox)) return objImage(3);
+    // With the colour: the skinned box fills itself with the skin's face, so its labels, which
+    // take their parent's colour, must take that one too or they show the system's face.
     if (IsKind(control, L"TCustomGroupBox") && Has(data, xcPanel))
-        return Walking(Decided(L"TSkinGroupBox"), ChildWalk::ChildrenFirst);
+        return Walking(WithColour(Decided(L"TSkinGroupBox")), ChildWalk::ChildrenFirst);
     if (IsKind(control, L"TRadioButton") && Has(data, xcRadioButton)) return Decided(L"TSkinRadioButton");
     if (IsKind(control, L"TCustomStatusBar") && Has(data, xcStatusBar)) return Decided(L"TSkinStatusBar");
     if (upperClass == L"TTNTCOMBOBOX" && Has(data, xcCombo)) return Decided(L"TSkinComBox");

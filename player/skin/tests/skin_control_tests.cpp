@@ -393,6 +393,21 @@ TEST_F(DispatchTest, WalkSkipsABrokenControlAndKeepsTaggedSubtreesNative) {
     EXPECT_EQ(skinners.size(), count);
 }
 
+TEST_F(DispatchTest, AGroupBoxTakesTheSkinsFaceAndItsLabelsFollowUntilUnskinned) {
+    // The settings dialog's options box: labels on a group box, which fills itself with the
+    // skin's face. A label keeping the system face would show as a lighter block.
+    auto* group = Add<tk::TGroupBox>(form_, L"GroupBox2");
+    auto* label = Add<tk::TLabel>(group, L"Label5");
+    const tk::TColor before = group->Color();
+    ASSERT_NE(before, skin_.data->Colours.ButtonFace);
+    ControlDispatch(*skinner_).SkinFormControls(*form_);
+    EXPECT_EQ(group->Color(), skin_.data->Colours.ButtonFace);
+    EXPECT_EQ(label->Color(), skin_.data->Colours.ButtonFace);
+    skinner_->Unskin();
+    EXPECT_EQ(group->Color(), before);
+    EXPECT_EQ(label->Color(), before);
+}
+
 // ---- the base -------------------------------------------------------------------------------
 
 class SkinControlBaseTest : public ControlSkinTest {
