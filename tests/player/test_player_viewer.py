@@ -6,6 +6,7 @@ looked at on the display itself (screenshots, also kept for people in the build'
 import shutil
 import subprocess
 import time
+from collections import Counter
 from pathlib import Path
 
 import pytest
@@ -178,6 +179,73 @@ CLOSE_X, MAXIMIZE_X, MINIMIZE_X, BUTTON_Y = 24, 44, 64, 4
 SETTINGS_CAPTION = "连接设置"
 
 
+# The skinner class the control dispatch chooses for each control of the two forms with the
+# production skin (player/skin/controls/dispatch_rules.cpp), or None where it leaves the control
+# native. Rows are matched by window class; the names say which control a row stands for.
+MAIN_CONTROLS = [
+    ("StatusBar1", "TStatusBar", "TSkinStatusBar"),
+    ("Panel1", "TPanel", "TSkinBox"),
+    ("Panel2", "TPanel", "TSkinBox"),
+    ("Panel5", "TPanel", "TSkinBox"),
+    ("PageControl1", "TPageControl", "TSkinTab"),  # the skin has a tab object
+    ("TabSheet1", "TTabSheet", "TSkinTabSheet"),
+    ("TabSheet2", "TTabSheet", "TSkinTabSheet"),
+    ("TreeView1", "TTreeView", "TSkinScrollbar"),
+    ("TreeView2", "TTreeView", "TSkinScrollbar"),
+    ("BitBtn1", "TBitBtn", "TSkinBitButton"),
+    # The hosted player control matches no rule; its own windows are never walked.
+    ("ZIV1", "QuorvaneZIVCtl", None),
+    ("ZIV1 video", "QuorvaneZIVVideo", None),
+    ("ZIV1 button bar", "QuorvaneZIVBar", None),
+    ("ZIV1 info line", "QuorvaneZIVInfo", None),
+    ("ZIV1 Play", "Button", None),
+    ("ZIV1 Pause", "Button", None),
+    ("ZIV1 Stop", "Button", None),
+]
+# A spin edit's button is reached only through its edit's skinner, which gives it an up-down skinner.
+SPIN_BUTTON = ("TSkinEdit", "TSkinUpDown")
+SETTINGS_CONTROLS = [
+    *[("SpinEdit%d" % i, "TSpinEdit", "TSkinEdit") for i in range(1, 5)],
+    *[("SpinEdit%d's button" % i, "TSpinButton", SPIN_BUTTON) for i in range(1, 5)],
+    ("GroupBox1", "TGroupBox", "TSkinGroupBox"),
+    ("GroupBox2", "TGroupBox", "TSkinGroupBox"),
+    *[("RadioButton%d" % i, "TRadioButton", "TSkinRadioButton") for i in range(1, 7)],
+    ("CheckBox1", "TCheckBox", "TSkinCheckBox"),
+    ("CheckBox2", "TCheckBox", "TSkinCheckBox"),
+    ("Button1", "TButton", "TSkinButton"),
+    ("Button2", "TButton", "TSkinButton"),
+]
+# The skinner classes that exist (player/skin/controls/skinner_factory.cpp): add one when it lands.
+BUILT = {"TSkinBitButton", "TSkinBox", "TSkinBoxH", "TSkinButton", "TSkinCheckBox", "TSkinComBox", "TSkinEdit",
+         "TSkinGroupBox", "TSkinRadioButton", "TSkinScrollbar", "TSkinSizer", "TSkinStatusBar", "TSkinTab",
+         "TSkinTabSheet", "TSkinUpDown"}
+# Skinners that only recolour their control and put nothing in its window procedure.
+HOOKLESS = {"TSkinBox"}
+# Windows the skinners make for themselves (the scroll bars' overlay panels), not controls of the forms.
+SKINNERS_OWN_WINDOWS = {"TWScrollbar"}
+
+
+def answers_skin_query(skinner):
+    """Whether a control given this skinner (None, a class, or classes that must all exist)
+    answers the skin's query: every class built, and one that hooks the window."""
+    if skinner is None:
+        return False
+    chain = (skinner,) if isinstance(skinner, str) else skinner
+    return all(name in BUILT for name in chain) and chain[-1] not in HOOKLESS
+
+
+def skinned_controls(player, title, table):
+    """The windows below a form that answer the skin's query, against what the table expects:
+    both as counts of (window class, answers)."""
+    expected = Counter((cls, answers_skin_query(skinner)) for _, cls, skinner in table)
+    def seen():
+        listing = player.query("skinners", title).get("windows", [])
+        return Counter((w["class"], w["skinned"] == 1) for w in listing if w["class"] not in SKINNERS_OWN_WINDOWS)
+    # The controls are skinned right after the frame; give the dispatch a moment.
+    wait_until(lambda: seen() == expected, timeout=10)
+    return seen(), expected
+
+
 def art(member, x, y):
     return pixels(MEMBERS / member, (x, y, 1, 1))[0][0]
 
@@ -192,6 +260,9 @@ def test_main_window_and_settings_dialog_wear_the_production_skin(stage, tmp_pat
     try:
         frame = skinned_frame(player, TITLE)
         assert not frame["native_menu"], "the skin draws the menu bar; the window keeps no menu of its own"
+        seen, expected = skinned_controls(player, TITLE, MAIN_CONTROLS)
+        assert seen == expected, "main window (class, skinned): missing %s, unexpected %s" % (
+            dict(expected - seen), dict(seen - expected))
         left, top, right, bottom = frame["window"]
         width, height = right - left, bottom - top
         # The skinned frame: a 24-pixel caption, 4-pixel side borders and the menu band under the caption.
@@ -234,6 +305,9 @@ def test_main_window_and_settings_dialog_wear_the_production_skin(stage, tmp_pat
         player.command((2, 0))
         assert wait_until(lambda: uiquery("find", SETTINGS_CAPTION, env=player.env).get("found"))
         dialog = skinned_frame(player, SETTINGS_CAPTION)
+        seen, expected = skinned_controls(player, SETTINGS_CAPTION, SETTINGS_CONTROLS)
+        assert seen == expected, "settings dialog (class, skinned): missing %s, unexpected %s" % (
+            dict(expected - seen), dict(seen - expected))
         d_left, d_top, d_right, _ = dialog["window"]
         time.sleep(1)
         shot = SHOTS / "settings_skinned.png"

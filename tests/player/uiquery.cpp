@@ -18,6 +18,9 @@
 //   frame TITLE                    {"skinned":..,"native_menu":..,"window":[..],"client":[..],"region":[[..]..]}
 //                                  how a skin frames that window (screen rectangles; region in
 //                                  window coordinates, empty without one)
+//   skinners TITLE                 {"found":..,"windows":[{"class":..,"text":..,"skinned":0|1}]}
+//                                  every descendant window and whether a control skinner answers
+//                                  the skin's query for it
 // Asked of the probe inside the player (uiprobe.h), with the answers uiprobe.cpp lists:
 //   menu TITLE, status TITLE, command TITLE MENU ITEM, tree TITLE PAGE
 #include <windows.h>
@@ -344,6 +347,28 @@ int Frame(const std::wstring& title) {
     return 0;
 }
 
+// Every descendant window of a top-level window with its class, its text and whether a control
+// skinner sits in its procedure: such a skinner answers SKIN_QUERY with 1, anything else 0.
+int Skinners(const std::wstring& title) {
+    constexpr UINT kSkinQuery = 0x3523;
+    HWND main = MainWindow(title);
+    if (main == nullptr) {
+        Print("{\"found\":false,\"windows\":[]}");
+        return 1;
+    }
+    std::string out = "{\"found\":true,\"windows\":[";
+    bool first = true;
+    for (HWND child : Descendants(main)) {
+        DWORD_PTR answer = 0;
+        if (!SendMessageTimeoutW(child, kSkinQuery, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) answer = 0;
+        out += std::string(first ? "" : ",") + "{\"class\":\"" + ClassOf(child) + "\"" +
+               ",\"text\":" + ui::Json(WindowText(child)) + ",\"skinned\":" + (answer == 1 ? "1" : "0") + "}";
+        first = false;
+    }
+    Print(out + "]}");
+    return 0;
+}
+
 int Popup() {
     HWND menu = FindWindowA("#32768", nullptr);
     bool open = menu != nullptr && IsWindowVisible(menu);
@@ -376,6 +401,7 @@ int main() {
     if (command == L"openfile" && need(3)) return OpenFile(a[2]);
     if (command == L"popup") return Popup();
     if (command == L"frame" && need(3)) return Frame(a[2]);
+    if (command == L"skinners" && need(3)) return Skinners(a[2]);
     if (command == L"font" && need(3)) return Font(a[2]);
     if (command == L"choose" && need(3)) return Choose(_wtoi(a[2].c_str()));
     if (command == L"clickat" && need(3)) return ClickAt(a[2]);
