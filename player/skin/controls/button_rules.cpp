@@ -82,6 +82,48 @@ GlyphTextPlacement PlaceGlyphAndText(const GlyphTextInput& in) {
     return out;
 }
 
+int SpeedButtonFrame(bool down, const ButtonFaceState& state) {
+    if (down) return bfPressed;
+    if (!state.enabled) return bfDisabled;
+    if (state.pressed) return bfPressed;
+    return state.hot ? bfHot : bfNormal;
+}
+
+int SpeedButtonGlyphNumber(bool down, int frame) {
+    if (down) return 4;
+    if (frame == bfPressed) return 3;
+    return frame == bfDisabled ? 2 : 1;
+}
+
+bool SpeedButtonShowsFace(bool flat, int frame) { return !flat || frame == bfPressed || frame == bfHot; }
+
+GlyphTextPlacement PlaceSpeedButtonGlyphAndText(const GlyphTextInput& in) {
+    if (in.margin != -1 || in.spacing == -1) return PlaceGlyphAndText(in);
+    const bool across = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
+    const int length = across ? in.width : in.height;
+    const int g = across ? in.glyphWidth : in.glyphHeight;
+    const int t = across ? in.textWidth : in.textHeight;
+    const bool alone = (in.textWidth == 0 && in.textHeight == 0) || (in.glyphWidth == 0 && in.glyphHeight == 0);
+    GlyphTextInput given = in;
+    given.centred = false;
+    given.margin = (length - g - (alone ? 0 : in.spacing) - t) / 2 + 1;
+    return PlaceGlyphAndText(given);
+}
+
+int MenuButtonFrame(const ButtonFaceState& state) {
+    if (!state.enabled) return bfDisabled;
+    if (state.pressed) return bfPressed;
+    return state.focused || state.hot ? bfHot : bfNormal;
+}
+
+int ToolbarButtonFrame(unsigned itemState) {
+    constexpr unsigned kSelected = 0x1, kGrayed = 0x2, kDisabled = 0x4, kFocus = 0x10, kDefault = 0x20, kHot = 0x40;
+    if ((itemState & kSelected) != 0) return bfPressed;
+    if ((itemState & (kFocus | kHot)) != 0) return bfHot;
+    if ((itemState & (kGrayed | kDisabled)) == 0 && (itemState & kDefault) != 0) return bfNormal;
+    return 0;
+}
+
 namespace {
 
 // The order of the long strips: 12-frame check and 8-frame radio strips.

@@ -63,6 +63,24 @@ struct GlyphTextPlacement {
 // the free length in thirds.
 GlyphTextPlacement PlaceGlyphAndText(const GlyphTextInput& in);
 
+// A speed button's face: Down shows it pressed whatever else holds; otherwise disabled 3,
+// pressed 2, hot 4, else 1 (a speed button takes no focus).
+int SpeedButtonFrame(bool down, const ButtonFaceState& state);
+// Its glyph: 4 while Down, else 3 on the pressed face, 2 on the disabled one, else 1.
+int SpeedButtonGlyphNumber(bool down, int frame);
+// A flat speed button shows its face only while pressed or hot.
+bool SpeedButtonShowsFace(bool flat, int frame);
+// A speed button's glyph and text: as PlaceGlyphAndText, except that a margin of -1 with a given
+// spacing centres the pair one pixel further along.
+GlyphTextPlacement PlaceSpeedButtonGlyphAndText(const GlyphTextInput& in);
+
+// A menu button's face: pressed 2, else focused or hot 4, else 1; disabled 3 (no focused face).
+int MenuButtonFrame(const ButtonFaceState& state);
+
+// The face of a toolbar button for its custom-draw item state (CDIS_ bits): selected 2, else
+// focused or hot 4, else the default state 1 unless grayed or disabled; 0: nothing is drawn.
+int ToolbarButtonFrame(unsigned itemState);
+
 // The check-box frame for the state the control reports: `base` is 1 unchecked, 2 checked or
 // 4 grayed. Disabled adds 2 to a checked or unchecked state; grayed is 4 disabled or not. A
 // strip of exactly 12 frames has its own order (2 -> 5, 3 -> 4, 4 -> 8, grayed 9 or 12 when

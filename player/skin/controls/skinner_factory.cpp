@@ -11,13 +11,18 @@
 #include "skin_control.h"
 #include "skin_edit.h"
 #include "skin_group_box.h"
+#include "skin_list_view.h"
 #include "skin_scrollbar.h"
 #include "skin_status_bar.h"
+#include "skin_progress.h"
+#include "skin_track_bar.h"
 #include "skin_up_down.h"
 #include "skin_box_h.h"
 #include "skin_sizer.h"
 #include "skin_tab.h"
 #include "skin_tab_sheet.h"
+#include "skin_menu_button.h"
+#include "skin_speed_button.h"
 
 namespace skin {
 
@@ -31,10 +36,9 @@ SkinnerMaker Maker() {
 }
 
 // One row a skinner class. Names the dispatch can ask for but that have no row yet make
-// nothing: TSkinListView,
+// nothing:
 // TSkinTabBtn, TSkinTab31, TSkinMP,
-// TSkinObjImage, TSkinTrackBar, TSkinProgress, TSkinDateTime, TSkinMenuButton,
-// TSkinSpeedButton, TSkinAdvPage.
+// TSkinObjImage, TSkinDateTime, TSkinAdvPage.
 const std::map<std::wstring, SkinnerMaker>& Makers() {
     static const std::map<std::wstring, SkinnerMaker> makers = {
         {L"TSkinBitButton", Maker<TSkinBitButton>()},
@@ -44,14 +48,19 @@ const std::map<std::wstring, SkinnerMaker>& Makers() {
         {L"TSkinComBox", Maker<TSkinComBox>()},
         {L"TSkinEdit", Maker<TSkinEdit>()},
         {L"TSkinGroupBox", Maker<TSkinGroupBox>()},
+        {L"TSkinListView", Maker<TSkinListView>()},
+        {L"TSkinProgress", Maker<TSkinProgress>()},
         {L"TSkinRadioButton", Maker<TSkinRadioButton>()},
         {L"TSkinScrollbar", Maker<TSkinScrollbar>()},
         {L"TSkinStatusBar", Maker<TSkinStatusBar>()},
+        {L"TSkinTrackBar", Maker<TSkinTrackBar>()},
         {L"TSkinUpDown", Maker<TSkinUpDown>()},
         {L"TSkinBoxH", Maker<TSkinBoxH>()},
         {L"TSkinSizer", Maker<TSkinSizer>()},
         {L"TSkinTab", Maker<TSkinTab>()},
         {L"TSkinTabSheet", Maker<TSkinTabSheet>()},
+        {L"TSkinSpeedButton", Maker<TSkinSpeedButton>()},
+        {L"TSkinMenuButton", Maker<TSkinMenuButton>()},
     };
     return makers;
 }
