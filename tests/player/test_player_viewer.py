@@ -16,7 +16,7 @@ from conftest import wine_usable
 if not wine_usable():
     pytest.skip("wine cannot run 32-bit programs on this machine", allow_module_level=True)
 
-from test_player_files import database, ini  # noqa: E402
+from test_player_files import CHANNELS, database, ini  # noqa: E402
 from test_player_shell import PLAYER_DIR, SHOTS, TITLE, Player, stage, uiquery, wait_until  # noqa: E402,F401
 
 SOURCE = Path(__file__).resolve().parents[2]
@@ -256,6 +256,9 @@ def skinned_frame(player, title):
 
 
 def test_main_window_and_settings_dialog_wear_the_production_skin(stage, tmp_path):
+    # A channel list longer than the tree is high: 40 groups of 5 channels.
+    stage.joinpath("vororur", "bfsjk.xml").write_bytes(database(
+        *[("分组%02d" % (i // 5), "频道%02d-%d" % (i // 5, i % 5), "http://127.0.0.1:1/%d" % i) for i in range(200)]))
     player = Player(stage, tmp_path).start()
     try:
         frame = skinned_frame(player, TITLE)
@@ -296,8 +299,31 @@ def test_main_window_and_settings_dialog_wear_the_production_skin(stage, tmp_pat
         subprocess.run(["xdotool", "mousemove", str(left + 20), str(band_y), "click", "1"], env=player.env,
                        check=True, timeout=30)
         assert wait_until(lambda: uiquery("popup", env=player.env).get("open"), timeout=10), "no drop-down opened"
+        assert uiquery("popup", env=player.env).get("skinned"), "the drop-down is not skinned"
         subprocess.run(["import", "-window", "root", str(SHOTS / "player_menu_open.png")], env=player.env, check=True,
                        timeout=60)
+        subprocess.run(["xdotool", "key", "Escape"], env=player.env, check=True, timeout=30)
+        assert wait_until(lambda: not uiquery("popup", env=player.env).get("open"), timeout=10)
+
+        # The long list overflows the channel tree: the skin's overlay panel covers the tree's
+        # vertical bar exactly, in front of the tree, so none of the native bar shows.
+        def tree_bar():
+            answer = player.query("treebar", TITLE, CHANNELS)
+            return answer if answer.get("shown") else None
+        bar = wait_until(tree_bar, timeout=10)
+        assert bar, "the long list left the channel tree without a vertical scroll bar"
+        covering = [w for w in bar["above"] if w["class"] in SKINNERS_OWN_WINDOWS and w["visible"]
+                    and w["rect"] == bar["bar"]]
+        assert len(covering) == 1, "no single shown overlay over the bar %s: %s" % (bar["bar"], bar["above"])
+        subprocess.run(["import", "-window", "root", str(SHOTS / "player_long_list.png")], env=player.env, check=True,
+                       timeout=60)
+
+        # A right click on a channel opens the tree's menu, drawn by the skin while it is open.
+        player.query("treeclick", TITLE, CHANNELS, 1, "right")
+        assert wait_until(lambda: uiquery("popup", env=player.env).get("open"), timeout=10), "no tree menu opened"
+        assert uiquery("popup", env=player.env).get("skinned"), "the tree's menu is not skinned"
+        subprocess.run(["import", "-window", "root", str(SHOTS / "player_tree_popup.png")], env=player.env,
+                       check=True, timeout=60)
         subprocess.run(["xdotool", "key", "Escape"], env=player.env, check=True, timeout=30)
         assert wait_until(lambda: not uiquery("popup", env=player.env).get("open"), timeout=10)
 

@@ -8,6 +8,10 @@
 //                        of the page control
 //   treeitem PAGE INDEX  makes node INDEX of that tree visible     {"found":..,"rect":[l,t,r,b]}
 //   tab INDEX            {"found":..,"rect":[l,t,r,b]}  tab INDEX of the page control
+//   treebar PAGE         {"found":..,"shown":..,"bar":[l,t,r,b],"above":[{"class":..,"rect":[..],"visible":..}]}
+//                        the vertical scroll bar of that tree as GetScrollBarInfo reports it
+//                        (shown: the tree has the bar and it is not hidden), and the sibling
+//                        windows in front of the tree in z-order, nearest first
 // Rectangles are in screen coordinates, ready for real mouse input.
 #include <windows.h>
 #include <commctrl.h>
@@ -220,6 +224,27 @@ std::string Tab(HWND main, int index) {
     return "{\"found\":true,\"rect\":" + ui::JsonRect(ToScreen(tabs, rect)) + "}";
 }
 
+std::string TreeBar(HWND main, int page) {
+    HWND tree = TreeOnPage(main, page);
+    if (tree == nullptr) return "{\"found\":false}";
+    SCROLLBARINFO info = {};
+    info.cbSize = sizeof info;
+    const bool read = GetScrollBarInfo(tree, OBJID_VSCROLL, &info) != 0;
+    const bool shown = read && (GetWindowLongW(tree, GWL_STYLE) & WS_VSCROLL) != 0 &&
+                       (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) == 0;
+    std::string out = std::string("{\"found\":true,\"shown\":") + (shown ? "true" : "false") +
+                      ",\"bar\":" + ui::JsonRect(read ? info.rcScrollBar : RECT{}) + ",\"above\":[";
+    bool first = true;
+    for (HWND sibling = GetWindow(tree, GW_HWNDPREV); sibling != nullptr; sibling = GetWindow(sibling, GW_HWNDPREV)) {
+        RECT rect = {};
+        GetWindowRect(sibling, &rect);
+        out += std::string(first ? "" : ",") + "{\"class\":\"" + ClassOf(sibling) + "\",\"rect\":" + ui::JsonRect(rect) +
+               ",\"visible\":" + (IsWindowVisible(sibling) ? "true" : "false") + "}";
+        first = false;
+    }
+    return out + "]}";
+}
+
 // ---- requests ----
 
 std::vector<std::wstring> Words(const wchar_t* request) {
@@ -246,6 +271,7 @@ std::string Answer(HWND main, const std::vector<std::wstring>& a) {
     if (command == L"tree" && a.size() >= 2) return Tree(main, number(1));
     if (command == L"treeitem" && a.size() >= 3) return TreeItem(main, number(1), number(2));
     if (command == L"tab" && a.size() >= 2) return Tab(main, number(1));
+    if (command == L"treebar" && a.size() >= 2) return TreeBar(main, number(1));
     return "{\"error\":\"unknown probe request\"}";
 }
 

@@ -6,7 +6,8 @@
 //   click TITLE CLASS N            posts BM_CLICK to the N-th descendant window of that class
 //   press TITLE CAPTION            posts BM_CLICK to the descendant window with that text
 //   openfile PATH                  fills the visible file dialog and confirms it
-//   popup                          {"open":..}               whether a popup menu is showing
+//   popup                          {"open":..,"skinned":..}  whether a popup menu is showing, and
+//                                  whether it answers the skin's query with 1
 //   close TITLE                    posts WM_CLOSE
 //   choose INDEX                   picks item INDEX of the open popup menu with the keyboard
 //   clickat TITLE                  a real left click in the middle of that top-level window
@@ -22,7 +23,7 @@
 //                                  every descendant window and whether a control skinner answers
 //                                  the skin's query for it
 // Asked of the probe inside the player (uiprobe.h), with the answers uiprobe.cpp lists:
-//   menu TITLE, status TITLE, command TITLE MENU ITEM, tree TITLE PAGE
+//   menu TITLE, status TITLE, command TITLE MENU ITEM, tree TITLE PAGE, treebar TITLE PAGE
 #include <windows.h>
 #include <shellapi.h>
 
@@ -369,10 +370,21 @@ int Skinners(const std::wstring& title) {
     return 0;
 }
 
+// The shown popup-menu window, if any: wine may keep hidden ones of the same class around.
+HWND ShownPopup() {
+    HWND menu = nullptr;
+    while ((menu = FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr)
+        if (IsWindowVisible(menu)) return menu;
+    return nullptr;
+}
+
 int Popup() {
-    HWND menu = FindWindowA("#32768", nullptr);
-    bool open = menu != nullptr && IsWindowVisible(menu);
-    Print(std::string("{\"open\":") + (open ? "true" : "false") + "}");
+    constexpr UINT kSkinQuery = 0x3523;
+    HWND menu = ShownPopup();
+    DWORD_PTR answer = 0;
+    if (menu == nullptr || !SendMessageTimeoutW(menu, kSkinQuery, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) answer = 0;
+    Print(std::string("{\"open\":") + (menu != nullptr ? "true" : "false") + ",\"skinned\":" +
+          (answer == 1 ? "true" : "false") + "}");
     return 0;
 }
 }  // namespace
@@ -406,7 +418,7 @@ int main() {
     if (command == L"choose" && need(3)) return Choose(_wtoi(a[2].c_str()));
     if (command == L"clickat" && need(3)) return ClickAt(a[2]);
     if (command == L"tabclick" && need(4)) return TabClick(a[2], a[3]);
-    if (command == L"tree" && need(4)) return AskAndPrint(a[2], {command, a[3]});
+    if ((command == L"tree" || command == L"treebar") && need(4)) return AskAndPrint(a[2], {command, a[3]});
     if (command == L"treeclick" && need(6)) return TreeClick(a[2], a[3], a[4], a[5]);
     if (command == L"close" && need(3)) {
         HWND main = MainWindow(a[2]);
