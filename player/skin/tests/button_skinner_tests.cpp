@@ -17,6 +17,7 @@
 #include "group_box.h"
 #include "gui_test_environment.h"
 #include "panel.h"
+#include "screen_fixture.h"
 #include "skin_bit_button.h"
 #include "skin_box.h"
 #include "skin_button.h"
@@ -31,38 +32,6 @@ namespace {
 
 using flatskin::zone::kCentre;
 using tk::testing_support::Pump;
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        Pump();
-        Sleep(20);
-    }
-}
-
-// The window as the screen shows it, from its top-left corner.
-struct Capture {
-    tk::TBitmap bitmap;
-    uint32_t At(int x, int y) { return PixelAt(bitmap, x, y); }
-    bool Holds(uint32_t colour, const RECT& area) {
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (At(x, y) == colour) return true;
-        return false;
-    }
-};
-
-std::unique_ptr<Capture> CaptureWindow(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle();
-    RECT r{};
-    GetWindowRect(window, &r);
-    auto capture = std::make_unique<Capture>();
-    capture->bitmap.SetSize(r.right - r.left, r.bottom - r.top);
-    HDC screen = GetDC(nullptr);
-    BitBlt(capture->bitmap.Canvas().Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return capture;
-}
 
 // Text without smoothing, so that the caption's pixels have exactly the text colour.
 void Crisp(tk::TControl* control) {

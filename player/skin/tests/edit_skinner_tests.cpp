@@ -13,18 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "button.h"
 #include "control_dispatch.h"
 #include "edit.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "gui_test_environment.h"
 #include "open_dialog.h"
 #include "skin_combo_box.h"
 #include "skin_data.h"
 #include "skin_data_fixture.h"
 #include "skin_edit.h"
 #include "skin_manager_seam.h"
+#include "screen_fixture.h"
 #include "skin_up_down.h"
 #include "spin_edit.h"
 #include "win_skin_form.h"
@@ -33,50 +34,15 @@ namespace skin {
 namespace {
 
 using flatskin::zone::kCentre;
+using testing::Capture;
+using testing::Settle;
+using tk::testing_support::Pump;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { tk::Application->Initialize(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        Pump();
-        Sleep(20);
-    }
-}
-
-// The window as the screen shows it, from its top-left corner.
-struct Capture {
-    tk::TBitmap bitmap;
-    int width = 0, height = 0;
-    uint32_t At(int x, int y) { return testing::PixelAt(bitmap, x, y); }
-};
-
+// The window as the screen shows it, from its top-left corner, its frame repainted too.
 std::unique_ptr<Capture> CaptureWindow(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle();
-    RECT r{};
-    GetWindowRect(window, &r);
-    auto capture = std::make_unique<Capture>();
-    capture->width = r.right - r.left;
-    capture->height = r.bottom - r.top;
-    capture->bitmap.SetSize(capture->width, capture->height);
-    HDC screen = GetDC(nullptr);
-    BitBlt(capture->bitmap.Canvas().Handle(), 0, 0, capture->width, capture->height, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return capture;
+    return testing::CaptureWindow(window, testing::kRepaintWithFrame);
 }
 
 void SendMouse(DWORD flags) {

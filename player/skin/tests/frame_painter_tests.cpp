@@ -12,6 +12,7 @@
 #include "flat_skin_colours.h"
 #include "frame_painter.h"
 #include "model_views.h"
+#include "screen_fixture.h"
 #include "skin_data_fixture.h"
 #include "skin_menu_bar.h"
 
@@ -69,35 +70,15 @@ const wchar_t* TestClass() {
     return name;
 }
 
-void Pump() {
-    MSG msg;
-    for (int round = 0; round < 3; ++round) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(30);
-    }
-}
+// The frame's paints arrive over a few rounds of the queue.
+void Pump() { Settle(30); }
 
-struct Capture {
-    tk::TBitmap bitmap;
-    uint32_t At(int x, int y) { return PixelAt(bitmap, x, y); }
-};
-
-// The window as the screen shows it, from its top-left corner.
+// The window as the screen shows it, from its top-left corner: only what is pending is painted
+// (nothing is invalidated, so the client keeps what was there).
 std::unique_ptr<Capture> CaptureWindow(HWND window) {
     UpdateWindow(window);
     Pump();
-    RECT r{};
-    GetWindowRect(window, &r);
-    auto capture = std::make_unique<Capture>();
-    capture->bitmap.SetSize(r.right - r.left, r.bottom - r.top);
-    HDC screen = GetDC(nullptr);
-    BitBlt(capture->bitmap.Canvas().Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top,
-           SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return capture;
+    return ReadScreen(window);
 }
 
 std::vector<RECT> RegionRects(HRGN region) {

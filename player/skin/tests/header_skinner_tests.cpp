@@ -19,6 +19,7 @@
 #include "form_skinner_seam.h"
 #include "gui_test_environment.h"
 #include "list_header_controls.h"
+#include "screen_fixture.h"
 #include "skin_data.h"
 #include "skin_data_fixture.h"
 #include "skin_header.h"
@@ -33,21 +34,6 @@ namespace {
 using flatskin::zone::kCentre;
 using flatskin::zone::kTop;
 using tk::testing_support::Pump;
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        Pump();
-        Sleep(20);
-    }
-}
-
-// Pumps for about ms milliseconds.
-void PumpFor(int ms) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        Pump();
-        Sleep(20);
-    }
-}
 
 uint32_t HeaderColour(int frame, int zone) { return flatskin::kHeaderbarColours[frame - 1][zone]; }
 

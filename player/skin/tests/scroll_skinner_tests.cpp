@@ -20,6 +20,7 @@
 #include "flat_skin_colours.h"
 #include "form.h"
 #include "gui_test_environment.h"
+#include "screen_fixture.h"
 #include "skin_data_fixture.h"
 #include "skin_scrollbar.h"
 #include "tree_view.h"
@@ -32,21 +33,6 @@ using flatskin::zone::kBottom;
 using flatskin::zone::kCentre;
 using flatskin::zone::kTop;
 using tk::testing_support::Pump;
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        Pump();
-        Sleep(20);
-    }
-}
-
-// Pumps for about ms milliseconds.
-void PumpFor(int ms) {
-    for (int waited = 0; waited < ms; waited += 20) {
-        Pump();
-        Sleep(20);
-    }
-}
 
 std::string Text(const RECT& r) {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "application.h"
 #include "bit_btn.h"
 #include "button.h"
 #include "check_box.h"
@@ -24,6 +23,7 @@
 #include "form.h"
 #include "gauge.h"
 #include "group_box.h"
+#include "gui_test_environment.h"
 #include "label.h"
 #include "page_control.h"
 #include "panel.h"
@@ -98,19 +98,7 @@ TK_CLASS_INFO(TBrokenControl, tk::TWinControl)
 
 // ---- fixtures -------------------------------------------------------------------------------
 
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { tk::Application->Initialize(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using tk::testing_support::Pump;
 
 // A skinner that paints nothing but counts its paints.
 class TCountingSkinner : public TSkinControl {

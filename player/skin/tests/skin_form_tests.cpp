@@ -13,44 +13,24 @@
 #include <utility>
 #include <vector>
 
-#include "application.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "gui_test_environment.h"
 #include "menus.h"
 #include "skin_data.h"
 #include "skin_data_fixture.h"
 #include "skin_manager_seam.h"
+#include "screen_fixture.h"
 #include "skin_menu_bar.h"
 #include "win_skin_form.h"
 
 namespace skin {
 namespace {
 
+using testing::PumpFor;
 using testing::StreamedSkin;
 using testing::StreamTestSkin;
-
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { tk::Application->Initialize(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-// Pumps for at least ms milliseconds (timers and wine's polling need real time).
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        Pump();
-        Sleep(20);
-    }
-}
+using tk::testing_support::Pump;
 
 struct Logged {
     UINT msg;

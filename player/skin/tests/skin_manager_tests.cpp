@@ -11,6 +11,7 @@
 #include "control_atom.h"
 #include "control_of_window.h"
 #include "form.h"
+#include "gui_test_environment.h"
 #include "install_skin_manager.h"
 #include "panel.h"
 #include "skin_data.h"
@@ -77,13 +78,7 @@ int RequestsFor(HWND window) {
                                           [window](RecordingSkinner* s) { return s->Request().Window == window; }));
 }
 
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using tk::testing_support::Pump;
 
 HINSTANCE OurModule() { return GetModuleHandleW(nullptr); }
 HINSTANCE OtherModule() { return GetModuleHandleW(L"kernel32.dll"); }

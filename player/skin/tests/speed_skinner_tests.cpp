@@ -17,6 +17,7 @@
 #include "flat_skin_colours.h"
 #include "form.h"
 #include "form_skinner_seam.h"
+#include "screen_fixture.h"
 #include "gui_test_environment.h"
 #include "skin_data_fixture.h"
 #include "skin_menu_button.h"
@@ -34,56 +35,11 @@ using tk::testing_support::Pump;
 
 uint32_t Face(int frame) { return flatskin::kButtonsColours[frame - 1][kCentre]; }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        Pump();
-        Sleep(20);
-    }
-}
-
-// A screen area as it shows now, from its top-left corner.
-struct Capture {
-    tk::TBitmap bitmap;
-    uint32_t At(int x, int y) { return PixelAt(bitmap, x, y); }
-    bool Holds(uint32_t colour, const RECT& area) {
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (At(x, y) == colour) return true;
-        return false;
-    }
-    // The smallest rectangle holding every pixel of colour in area; empty when there is none.
-    RECT Bounds(uint32_t colour, const RECT& area) {
-        RECT b{area.right, area.bottom, area.left, area.top};
-        for (int y = area.top; y < area.bottom; ++y)
-            for (int x = area.left; x < area.right; ++x)
-                if (At(x, y) == colour) {
-                    b.left = std::min<LONG>(b.left, x), b.top = std::min<LONG>(b.top, y);
-                    b.right = std::max<LONG>(b.right, x + 1), b.bottom = std::max<LONG>(b.bottom, y + 1);
-                }
-        return b;
-    }
-};
-
 // The client area of window (no repaint asked for): what the screen shows there now.
-std::unique_ptr<Capture> CaptureClient(HWND window) {
-    RECT r{};
-    GetClientRect(window, &r);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    auto capture = std::make_unique<Capture>();
-    capture->bitmap.SetSize(r.right, r.bottom);
-    HDC screen = GetDC(nullptr);
-    BitBlt(capture->bitmap.Canvas().Handle(), 0, 0, r.right, r.bottom, screen, origin.x, origin.y, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return capture;
-}
+std::unique_ptr<Capture> CaptureClient(HWND window) { return ReadScreen(window, CaptureArea::Client); }
 
 // The same after the window and its children painted themselves again.
-std::unique_ptr<Capture> RepaintAndCapture(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle();
-    return CaptureClient(window);
-}
+std::unique_ptr<Capture> RepaintAndCapture(HWND window) { return CaptureWindow(window, kRepaint, CaptureArea::Client); }
 
 // Text without smoothing, so that the caption's pixels have exactly the text colour.
 void Crisp(tk::TControl* control) {

@@ -13,6 +13,7 @@
 #include "form_loader.h"
 #include "form_skinner_seam.h"
 #include "install_skin_manager.h"
+#include "screen_fixture.h"
 #include "skin_data.h"
 #include "skin_data_fixture.h"
 #include "skin_manage.h"
@@ -52,17 +53,7 @@ struct AppliedCounter {
     }
 };
 
-void PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    MSG msg;
-    while (GetTickCount() - start < ms) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(20);
-    }
-}
+using testing::PumpFor;
 
 TEST(StreamedForm, HookComesWithTheFormAndTheFormIsSkinnedOnceAtItsFirstActivation) {
     ResetSkinManager();

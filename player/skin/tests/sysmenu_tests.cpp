@@ -33,12 +33,6 @@ namespace {
 using testing::StreamedSkin;
 using testing::StreamTestSkin;
 
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { tk::Application->Initialize(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
 constexpr DWORD kNt4 = 0x00000004;          // 4.0 on the NT platform
 constexpr UINT kProgramItem = 0x0110;       // an item the program adds to the system menu
 constexpr UINT kMnGetHMenu = 0x01E1;        // MN_GETHMENU: a menu window's menu

@@ -20,6 +20,7 @@
 #include "gui_test_environment.h"
 #include "label.h"
 #include "page_control.h"
+#include "screen_fixture.h"
 #include "skin_box_h.h"
 #include "skin_data.h"
 #include "skin_data_fixture.h"
@@ -34,50 +35,10 @@ namespace {
 namespace zone = flatskin::zone;
 using tk::testing_support::Pump;
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        Pump();
-        Sleep(20);
-    }
-}
-
 // What a window shows (on the screen, or in a memory DC it painted into), from its top-left.
-struct Shot {
-    tk::TBitmap bitmap;
-    uint32_t At(int x, int y) { return PixelAt(bitmap, x, y); }
-    uint32_t At(POINT p) { return At(p.x, p.y); }
-    bool Holds(uint32_t colour, const RECT& area) { return Bounds(colour, area).right > 0; }
-    // The smallest rectangle around the pixels of colour inside area; empty when there are none.
-    RECT Bounds(uint32_t colour, const RECT& area) {
-        RECT found{INT_MAX, INT_MAX, 0, 0};
-        const int right = std::min<int>(area.right, bitmap.Width());
-        const int bottom = std::min<int>(area.bottom, bitmap.Height());
-        for (int y = std::max<int>(area.top, 0); y < bottom; ++y)
-            for (int x = std::max<int>(area.left, 0); x < right; ++x)
-                if (At(x, y) == colour) {
-                    found.left = std::min<int>(found.left, x);
-                    found.top = std::min<int>(found.top, y);
-                    found.right = std::max<int>(found.right, x + 1);
-                    found.bottom = std::max<int>(found.bottom, y + 1);
-                }
-        if (found.right == 0) return RECT{};
-        return found;
-    }
-};
+using Shot = Capture;
 
-std::unique_ptr<Shot> ScreenShot(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle();
-    RECT r{};
-    GetWindowRect(window, &r);
-    auto shot = std::make_unique<Shot>();
-    shot->bitmap.SetPixelFormat(tk::TPixelFormat::pf24bit);
-    shot->bitmap.SetSize(r.right - r.left, r.bottom - r.top);
-    HDC screen = GetDC(nullptr);
-    BitBlt(shot->bitmap.Canvas().Handle(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return shot;
-}
+std::unique_ptr<Shot> ScreenShot(HWND window) { return CaptureWindow(window); }
 
 constexpr uint32_t kUntouched = 0x123456;  // no flat skin colour
 

@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "application.h"
 #include "button.h"
 #include "control_dispatch.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "gui_test_environment.h"
 #include "published_properties.h"
+#include "screen_fixture.h"
 #include "skin_data.h"
 #include "skin_data_fixture.h"
 #include "skin_manager_seam.h"
@@ -36,52 +37,13 @@ using testing::TProgressBar;
 using testing::TProgressBarOrientation;
 using testing::TTrackBar;
 using testing::TTrackBarOrientation;
+using testing::Capture;
+using testing::Settle;
+using tk::testing_support::Pump;
 
-class GuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { tk::Application->Initialize(); }
-};
-[[maybe_unused]] ::testing::Environment* const kEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        Pump();
-        Sleep(20);
-    }
-}
-
-// Pixels read back from the screen.
-struct Capture {
-    tk::TBitmap bitmap;
-    int width = 0, height = 0;
-    uint32_t At(int x, int y) { return testing::PixelAt(bitmap, x, y); }
-};
-
-// A window's client area as the screen shows it.
+// A window's client area as the screen shows it, after a repaint of the frame too.
 std::unique_ptr<Capture> CaptureClient(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Settle();
-    RECT r{};
-    GetClientRect(window, &r);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    auto capture = std::make_unique<Capture>();
-    capture->width = r.right;
-    capture->height = r.bottom;
-    capture->bitmap.SetSize(capture->width, capture->height);
-    HDC screen = GetDC(nullptr);
-    BitBlt(capture->bitmap.Canvas().Handle(), 0, 0, capture->width, capture->height, screen, origin.x, origin.y,
-           SRCCOPY);
-    ReleaseDC(nullptr, screen);
-    return capture;
+    return testing::CaptureWindow(window, testing::kRepaintWithFrame, testing::CaptureArea::Client);
 }
 
 // The system gives every progress bar a one-pixel static edge; the skin paints inside it.
