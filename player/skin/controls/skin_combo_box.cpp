@@ -102,12 +102,8 @@ void TSkinComBox::EditWndProc(tk::TMessage& message) {
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        MouseState |= smPressed;
-        RepaintControl();
-        break;
     case WM_LBUTTONUP:
-        MouseState &= ~smPressed;
-        RepaintControl();
+        SetPressed(message.Msg != WM_LBUTTONUP);
         break;
     case WM_NCDESTROY:
         // The edit is gone before the skinner lets go of it.
@@ -166,6 +162,13 @@ void TSkinComBox::RestoreColor() {
     FreeListSkinners(true);
 }
 
+// The button shows pressed while the left button is down on the combo or its edit.
+void TSkinComBox::SetPressed(bool pressed) {
+    if (pressed) MouseState |= smPressed;
+    else MouseState &= ~smPressed;
+    RepaintControl();
+}
+
 void TSkinComBox::SetHot(bool hot) {
     if (hot == ((MouseState & smHot) != 0)) return;
     if (hot) {
@@ -197,12 +200,8 @@ void TSkinComBox::AfterDefault(tk::TMessage& message) {
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        MouseState |= smPressed;
-        RepaintControl();
-        break;
     case WM_LBUTTONUP:
-        MouseState &= ~smPressed;
-        RepaintControl();
+        SetPressed(message.Msg != WM_LBUTTONUP);
         break;
     case tk::CM_MOUSELEAVE:
     case WM_MOUSELEAVE:

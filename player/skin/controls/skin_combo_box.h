@@ -50,6 +50,7 @@ private:
     TSkinControl* MakeListSkinner(const wchar_t* className, HWND list);
     void FreeListSkinners(bool restore);
     void SetHot(bool hot);
+    void SetPressed(bool pressed);
     int ButtonState();
     void PaintFlat(HDC dc, const RECT& rect);
     void PaintStrip(HDC dc, const RECT& rect, int frame);
