@@ -143,7 +143,9 @@ def test_three_hosts_of_a_channel_learn_of_each_other(relay_hosts, linksrv):
     hosts = [start_relay(relay_hosts, server) for _ in range(3)]
     for h in hosts:
         assert h.created["rc"] == 1
-        line = wait_stats(h, lambda s: s["state"] == 2)
+        # The state and the address the link server saw may reach the statistics block in
+        # separate updates: wait for both before judging them.
+        line = wait_stats(h, lambda s: s["state"] == 2 and s["public_ip"] != "0.0.0.0")
         assert line["state"] == 2, line
         assert line["public_ip"] == "127.0.0.1" and line["src"] == [10, 20], line
 
