@@ -158,17 +158,8 @@ def sim_main(args):
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description="media relay benchmark")
-    ap.add_argument("--peers", type=int, default=5)
-    ap.add_argument("--seconds", type=float, default=60)
-    ap.add_argument("--rate", type=int, default=1000000, help="stream bits per second")
-    ap.add_argument("--source-cap", type=int, default=2, help="transfers the source serves")
-    ap.add_argument("--churn", type=float, default=0.0, help="percent of peers killed and restarted")
-    ap.add_argument("--loss", type=float, default=0.0, help="UDP loss percent per peer")
-    ap.add_argument("--delay", type=int, default=0, help="one-way delay ms per peer")
-    ap.add_argument("--payload", choices=("ts", "synthetic"), default="ts")
+    swarm.add_swarm_options(ap, peers=5, rate=1000000)
     ap.add_argument("--json", help="also write the raw results here")
-    ap.add_argument("--wine", nargs="?", const=swarm.DEFAULT_WINE_DIR, metavar="WINE-DIR",
-                    help="the Windows engine hosts under wine, one prefix each cloned from WINE-DIR/template")
     ap.add_argument("--sim", action="store_true", help="run the scenario in the swarm simulator")
     ap.add_argument("--minutes", type=float, help="stream minutes of a --sim run (default: --seconds / 60)")
     ap.add_argument("--seed", type=int, default=1, help="--sim: the first seed")

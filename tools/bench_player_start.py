@@ -20,9 +20,10 @@ import tempfile
 import time
 from pathlib import Path
 
+from kestrav.wine_player import TITLE, close_player, uiquery, windows_path
+
 SOURCE = Path(__file__).resolve().parents[1]
 WINE_ENV = SOURCE / "tools" / "wine-env"
-TITLE = "Kestrav卫星网络电视"
 SETTINGS = "[升级信息]\r\n数据库版本=2008-1-1\r\n".encode("gbk")
 
 
@@ -65,7 +66,7 @@ class Bench:
 
     def start_seconds(self, folder):
         quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
-        env = dict(self.env, ZIV_LOG="Z:" + str(self.work / "ziv.log").replace("/", "\\"))
+        env = dict(self.env, ZIV_LOG=windows_path(self.work / "ziv.log"))
         started = time.monotonic()
         process = subprocess.Popen(["wine", str(folder / "zentavo.exe")], env=env, **quiet)
         try:
@@ -75,13 +76,8 @@ class Bench:
                 time.sleep(0.05)
             return time.monotonic() - started
         finally:
-            subprocess.run(["wine", str(self.build / "tests-bin" / "uiquery.exe"), "close", TITLE], env=self.env,
-                           timeout=60, **quiet)
-            try:
-                process.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+            close_player(process, lambda *args: uiquery(self.build / "tests-bin" / "uiquery.exe", args, self.env),
+                         timeout=60)
 
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env, check=False, stderr=subprocess.DEVNULL)

@@ -22,19 +22,16 @@ import sys
 import time
 from pathlib import Path
 
+from kestrav.wine_player import TITLE, close_player, uiquery, wait_until, windows_path
+
 SOURCE = Path(__file__).resolve().parents[1]
 BUILD = SOURCE / "build" / "windows"
-TITLE = "Kestrav卫星网络电视"
 PLAYING = "正在播放:"
 GROUP = "演示频道"
 CHANNELS_PAGE = 0
 # The connection settings the player ships, without update servers: the demo stays offline.
 SETTINGS = "".join("[%s]\r\n%s=%s\r\n" % (k, k, v) for k, v in (
     ("udp", "6171"), ("tcp", "3040"), ("pdlj", "30"), ("wllj", "30"), ("wllx", "3"), ("upnp", "1"), ("pjlj", "1")))
-
-
-def windows_path(path):
-    return "Z:" + str(path).replace("/", "\\")
 
 
 def channel_database(name, url):
@@ -44,15 +41,6 @@ def channel_database(name, url):
             '<ChannelName>%s</ChannelName><PlayLink>%s</PlayLink></channel>\r\n</root>\r\n'
             % (GROUP, escape(name), escape(url)))
     return text.encode("gbk")
-
-
-def wait_until(check, timeout, step=0.3):
-    deadline = time.monotonic() + timeout
-    value = check()
-    while not value and time.monotonic() < deadline:
-        time.sleep(step)
-        value = check()
-    return value
 
 
 class DemoPlayer:
@@ -77,11 +65,7 @@ class DemoPlayer:
         self.process = None
 
     def query(self, *args):
-        import json
-        out = subprocess.run(["wine", str(self.uiquery_exe), *map(str, args)], env=self.env, stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, timeout=60)
-        lines = [l for l in out.stdout.decode("utf-8", "replace").splitlines() if l.startswith("{")]
-        return json.loads(lines[-1]) if lines else {}
+        return uiquery(self.uiquery_exe, args, self.env)
 
     def start(self):
         if self.query("find", TITLE).get("found"):
@@ -132,14 +116,7 @@ class DemoPlayer:
         return path
 
     def close(self):
-        if self.process is None or self.process.poll() is not None:
-            return
-        self.query("close", TITLE)
-        try:
-            self.process.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        close_player(self.process, self.query, timeout=30)
 
 
 def main(argv=None):

@@ -583,27 +583,33 @@ class Swarm:
             shutil.rmtree(self.workdir, ignore_errors=True)
 
 
-def parse_args(argv):
-    ap = argparse.ArgumentParser(description="swarm runner")
-    ap.add_argument("--peers", type=int, default=3)
+def add_swarm_options(ap, peers, rate):
+    """The options of a swarm's shape that the runner and the benchmark share: its size and
+    length, the stream, the source, the faults each peer's network adds, and wine."""
+    ap.add_argument("--peers", type=int, default=peers)
     ap.add_argument("--seconds", type=float, default=60)
-    ap.add_argument("--rate", type=int, default=500000, help="stream bits per second")
+    ap.add_argument("--rate", type=int, default=rate, help="stream bits per second")
     ap.add_argument("--source-cap", type=int, default=2, help="transfers the source serves")
-    ap.add_argument("--source-upload", type=int, default=0, help="source bytes per second, 0 = no cap")
     ap.add_argument("--churn", type=float, default=0.0, help="percent of peers killed and restarted")
     ap.add_argument("--loss", type=float, default=0.0, help="UDP loss percent per peer")
     ap.add_argument("--delay", type=int, default=0, help="one-way delay ms per peer")
+    ap.add_argument("--payload", choices=("ts", "synthetic"), default="ts")
+    ap.add_argument("--wine", nargs="?", const=DEFAULT_WINE_DIR, metavar="WINE-DIR",
+                    help="Windows engine under wine, prefixes cloned from WINE-DIR/template "
+                         "(default %(const)s; KESTRAV_WINE_DIR in the environment does the same)")
+
+
+def parse_args(argv):
+    ap = argparse.ArgumentParser(description="swarm runner")
+    add_swarm_options(ap, peers=3, rate=500000)
+    ap.add_argument("--source-upload", type=int, default=0, help="source bytes per second, 0 = no cap")
     ap.add_argument("--jitter", type=int, default=0)
     ap.add_argument("--peer-rate", type=int, default=0, help="per-socket send rate, bytes/s")
     ap.add_argument("--uplink", type=int, default=0, help="per-peer upload, bytes/s")
-    ap.add_argument("--payload", choices=("ts", "synthetic"), default="ts")
     ap.add_argument("--piece-bytes", type=int, default=0, help="synthetic piece size, 0 = the source's")
     ap.add_argument("--hostile")
     ap.add_argument("--notify", action="store_true", help="count request/time-out notifications")
     ap.add_argument("--workdir")
-    ap.add_argument("--wine", nargs="?", const=DEFAULT_WINE_DIR, metavar="WINE-DIR",
-                    help="Windows engine under wine, prefixes cloned from WINE-DIR/template "
-                         "(default %(const)s; KESTRAV_WINE_DIR in the environment does the same)")
     ap.add_argument("--keep", action="store_true", help="keep the work folder")
     ap.add_argument("--verbose", action="store_true")
     return ap.parse_args(argv)

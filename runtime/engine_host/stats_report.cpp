@@ -6,6 +6,7 @@
 #include "guid_text.h"
 #include "ipv4_text.h"
 #include "json_line.h"
+#include "packets/wire_bytes.h"
 #include "session/peer_entry.h"
 #include "session/stats_block.h"
 #include "transfer/rate_meter.h"
@@ -19,17 +20,6 @@ struct Field {
     uint32_t offset;
     Kind kind;
 };
-
-uint32_t U32(const uint8_t* b, uint32_t at) {
-    uint32_t v;
-    std::memcpy(&v, b + at, 4);
-    return v;
-}
-uint16_t U16(const uint8_t* b, uint32_t at) {
-    uint16_t v;
-    std::memcpy(&v, b + at, 2);
-    return v;
-}
 
 constexpr uint32_t kOwnSent = kRateMeter + kRateMeterTotalSent;
 constexpr uint32_t kOwnReceived = kRateMeter + kRateMeterTotalReceived;
@@ -64,16 +54,17 @@ void AddField(JsonObject& json, const uint8_t* b, uint32_t size, const Field& f)
     if (f.offset + kWidth[static_cast<int>(f.kind)] > size) return;
     switch (f.kind) {
         case Kind::U8: json.Int(f.key, b[f.offset]); break;
-        case Kind::U16: json.Int(f.key, U16(b, f.offset)); break;
-        case Kind::U32: json.Int(f.key, U32(b, f.offset)); break;
+        case Kind::U16: json.Int(f.key, ReadU16(b + f.offset)); break;
+        case Kind::U32: json.Int(f.key, ReadU32(b + f.offset)); break;
         case Kind::U32Pair:
-            json.Raw(f.key, "[" + std::to_string(U32(b, f.offset)) + ", " + std::to_string(U32(b, f.offset + 4)) + "]");
+            json.Raw(f.key,
+                     "[" + std::to_string(ReadU32(b + f.offset)) + ", " + std::to_string(ReadU32(b + f.offset + 4)) + "]");
             break;
         case Kind::U16Triple:
-            json.Raw(f.key, "[" + std::to_string(U16(b, f.offset)) + ", " + std::to_string(U16(b, f.offset + 2)) + ", " +
-                                std::to_string(U16(b, f.offset + 4)) + "]");
+            json.Raw(f.key, "[" + std::to_string(ReadU16(b + f.offset)) + ", " + std::to_string(ReadU16(b + f.offset + 2)) +
+                                ", " + std::to_string(ReadU16(b + f.offset + 4)) + "]");
             break;
-        case Kind::Ip: json.Str(f.key, IPv4Text(U32(b, f.offset))); break;
+        case Kind::Ip: json.Str(f.key, IPv4Text(ReadU32(b + f.offset))); break;
         case Kind::Guid: json.Str(f.key, GuidBraceText(b + f.offset)); break;
         case Kind::Text: json.Str(f.key, std::string(reinterpret_cast<const char*>(b + f.offset), strnlen(reinterpret_cast<const char*>(b + f.offset), 64))); break;
     }
@@ -83,8 +74,8 @@ void AddField(JsonObject& json, const uint8_t* b, uint32_t size, const Field& f)
 // span at least 1 ms (unlike the meter's own figure, which is 0 before any time has passed).
 long long RecentRate(const uint8_t* b, uint32_t slots, uint32_t now) {
     uint64_t sum = 0;
-    for (uint32_t i = 0; i < kRateMeterSlots; ++i) sum += U32(b, kRateMeter + slots + 4 * i);
-    uint32_t span = now - U32(b, kRateMeter + kRateMeterStartTick);
+    for (uint32_t i = 0; i < kRateMeterSlots; ++i) sum += ReadU32(b + kRateMeter + slots + 4 * i);
+    uint32_t span = now - ReadU32(b + kRateMeter + kRateMeterStartTick);
     if (span > kRecentRateWindowMs) span = kRecentRateWindowMs;
     if (span == 0) span = 1;
     return static_cast<long long>(sum * 1000 / span);

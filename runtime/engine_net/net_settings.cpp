@@ -20,21 +20,28 @@ uint32_t PositiveOr(const char* name, uint32_t fallback) {
     return (end != v && n > 0 && n <= 0x7FFFFFFFul) ? static_cast<uint32_t>(n) : fallback;
 }
 
+std::string TextOr(const char* name, const char* fallback) {
+    const char* v = Env(name);
+    return v ? v : fallback;
+}
+
+bool Equals(const char* name, const char* text) {
+    const char* v = Env(name);
+    return v && std::strcmp(v, text) == 0;
+}
+
 }  // namespace
 
 std::string BindAddress() {
-    const char* v = Env("KUZ_BIND_ADDR");
-    return v ? v : "";
+    return TextOr("KUZ_BIND_ADDR", "");
 }
 
 std::string StreamBindAddress() {
-    const char* v = Env("KUZ_STREAM_BIND");
-    return v ? v : "127.0.0.1";
+    return TextOr("KUZ_STREAM_BIND", "127.0.0.1");
 }
 
 bool LoopbackOnly() {
-    const char* v = Env("KUZ_LOOPBACK_ONLY");
-    return !(v && std::strcmp(v, "0") == 0);
+    return !Equals("KUZ_LOOPBACK_ONLY", "0");
 }
 
 uint32_t ConnectTimeoutS() {
@@ -50,18 +57,15 @@ int StreamSndBuf() {
 }
 
 std::string LogPath() {
-    const char* v = Env("KUZ_LOG");
-    return v ? v : "";
+    return TextOr("KUZ_LOG", "");
 }
 
 std::string NetemText() {
-    const char* v = Env("KUZ_NETEM");
-    return v ? v : "";
+    return TextOr("KUZ_NETEM", "");
 }
 
 bool TrapAborts() {
-    const char* v = Env("QUIB_TRAP");
-    return v && std::strcmp(v, "1") == 0;
+    return Equals("QUIB_TRAP", "1");
 }
 
 int ForcedBindResultFrom(const char* list, int port) {

@@ -15,11 +15,8 @@ REFUSAL = bytes([2, 0, 0x40, 0, 3, 0, 0, 0])
 
 
 @pytest.fixture
-def host(host_factory):
-    h = host_factory(["--tcp", "0", "--udp", "0", "--module", "TSTMOD.DLL"])
-    h.started = h.wait_event("started")
-    h.send("create %s type=4242" % COMPONENT)
-    h.wait_sysinfo(lambda i: i["rows"] == 1)
+def host(module_host):
+    h = module_host(COMPONENT)
     yield h
     assert h.quit() == 0
 

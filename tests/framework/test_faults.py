@@ -9,16 +9,8 @@ from kestrav.engine_host import bad_write_fault_code, program_path, script
 COMPONENT = "{7D0C2A4E-0000-4000-8000-0000000000F1}"
 
 
-def start_with_component(host_factory):
-    h = host_factory(["--tcp", "0", "--udp", "0", "--module", "TSTMOD.DLL"])
-    h.wait_event("started")
-    h.send("create %s type=4242" % COMPONENT)
-    h.wait_sysinfo(lambda i: i["rows"] == 1)
-    return h
-
-
-def test_a_fault_in_a_handler_is_logged_to_the_crash_log_and_ends_the_process(host_factory):
-    h = start_with_component(host_factory)
+def test_a_fault_in_a_handler_is_logged_to_the_crash_log_and_ends_the_process(module_host):
+    h = module_host(COMPONENT)
     h.send("cmd 2012 " + script(COMPONENT, 1))
     assert h.wait_exit() != 0
     with open(os.path.join(h.engine, "crash.log"), "rb") as f:
@@ -31,16 +23,16 @@ def test_a_fault_in_a_handler_is_logged_to_the_crash_log_and_ends_the_process(ho
     assert "error in message handling(%s)" % code in h.log_text()
 
 
-def test_an_exception_in_a_handler_stays_inside_the_module(host_factory):
-    h = start_with_component(host_factory)
+def test_an_exception_in_a_handler_stays_inside_the_module(module_host):
+    h = module_host(COMPONENT)
     h.send("cmd 2012 " + script(COMPONENT, 7))
     h.wait_log_contains("TSTMOD exception")
     assert h.sysinfo()["rows"] == 1
     assert h.quit() == 0
 
 
-def test_a_stop_while_a_handler_blocks_goes_on_without_deleting_the_manager(host_factory):
-    h = start_with_component(host_factory)
+def test_a_stop_while_a_handler_blocks_goes_on_without_deleting_the_manager(module_host):
+    h = module_host(COMPONENT)
     h.send("cmd 2012 " + script(COMPONENT, 8, struct.pack("<I", 8000)))
     h.wait_log_contains("TSTMOD action 8")
     h.send("quit")
@@ -52,8 +44,8 @@ def test_a_stop_while_a_handler_blocks_goes_on_without_deleting_the_manager(host
     assert log.index("was terminated") < log.index("Clear Network.") < log.index("Clear message queue.")
 
 
-def test_a_component_whose_create_was_still_queued_at_the_stop_is_deleted_too(host_factory):
-    h = start_with_component(host_factory)
+def test_a_component_whose_create_was_still_queued_at_the_stop_is_deleted_too(module_host):
+    h = module_host(COMPONENT)
     # While the loop is busy, a create is queued ahead of the deletes the stop posts.
     h.send("cmd 2012 " + script(COMPONENT, 8, struct.pack("<I", 1000)))
     h.wait_log_contains("TSTMOD action 8")

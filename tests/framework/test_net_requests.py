@@ -56,11 +56,8 @@ def request_command(port, timeout_ms, data=REQUEST_DATA):
 
 
 @pytest.fixture
-def host(host_factory):
-    h = host_factory(["--tcp", "0", "--udp", "0", "--module", "TSTMOD.DLL"])
-    h.wait_event("started")
-    h.send("create %s type=4242" % COMPONENT)
-    h.wait_sysinfo(lambda i: i["rows"] == 1)
+def host(module_host):
+    h = module_host(COMPONENT)
     yield h
     assert h.quit() == 0
 

@@ -7,7 +7,6 @@ Each test works on its own copy of the built player folder, so the control's and
 tool's logs belong to that test. The player is looked at from outside through uiquery.exe.
 """
 
-import json
 import os
 import shutil
 import subprocess
@@ -16,6 +15,9 @@ from pathlib import Path
 
 import pytest
 
+from kestrav import wine_player
+from kestrav.wine_player import TITLE, close_player, wait_until, windows_path
+
 SOURCE = Path(os.environ.get("KESTRAV_SOURCE_DIR", Path(__file__).resolve().parents[2]))
 BUILD = Path(os.environ.get("KESTRAV_BUILD_DIR", SOURCE / "build" / "windows"))
 WINE_DIR = Path(os.environ.get("KESTRAV_WINE_DIR", BUILD / "wine"))
@@ -23,7 +25,6 @@ PLAYER_DIR = Path(os.environ.get("KESTRAV_PLAYER_DIR", BUILD / "dist" / "player"
 TEST_BIN = Path(os.environ.get("KESTRAV_TEST_BIN", BUILD / "tests-bin"))
 SHOTS = BUILD / "shots"
 
-TITLE = "Kestrav卫星网络电视"
 RECORDER = "Kestrav卫星网络电视[录像]"
 CLSID = "{18226BF8-DC0B-4D81-80E9-A41AE37BB73A}"
 WAITING = "等待播放"
@@ -63,25 +64,8 @@ def wine_env(extra=None):
     return env
 
 
-def wait_until(check, timeout=20.0, step=0.2):
-    """Polls check() until it gives a true value or the time is up; returns the last value."""
-    deadline = time.monotonic() + timeout
-    value = check()
-    while not value and time.monotonic() < deadline:
-        time.sleep(step)
-        value = check()
-    return value
-
-
 def uiquery(*args, env=None):
-    out = subprocess.run(["wine", str(TEST_BIN / "uiquery.exe"), *map(str, args)], env=env or wine_env(),
-                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60)
-    lines = [line for line in out.stdout.decode("utf-8", "replace").splitlines() if line.startswith("{")]
-    return json.loads(lines[-1]) if lines else {}
-
-
-def windows_path(path):
-    return "Z:" + str(path).replace("/", "\\")
+    return wine_player.uiquery(TEST_BIN / "uiquery.exe", args, env or wine_env())
 
 
 def registered_path():
@@ -144,12 +128,7 @@ class Player:
     def stop(self):
         if self.process is None or self.process.poll() is not None:
             return
-        self.query("close", TITLE)
-        try:
-            self.process.wait(timeout=20)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        close_player(self.process, self.query, timeout=20)
         if uiquery("find", RECORDER, env=self.env).get("found"):
             uiquery("close", RECORDER, env=self.env)
 

@@ -314,18 +314,24 @@ int Font(const std::wstring& face) {
     return 0;
 }
 
+// Whether a skinner sits in a window's procedure: such a skinner answers SKIN_QUERY with 1,
+// anything else (no answer in time included) with another value.
+bool AnswersSkinQuery(HWND window) {
+    constexpr UINT kSkinQuery = 0x3523;
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, kSkinQuery, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer) && answer == 1;
+}
+
 // The frame of a top-level window as a skin draws it: whether a skinner answers SKIN_QUERY, whether
 // the window still has its native menu, its window and client rectangles on screen and the
 // rectangles of its window region (window coordinates; none without a region).
 int Frame(const std::wstring& title) {
-    constexpr UINT kSkinQuery = 0x3523;
     HWND main = MainWindow(title);
     if (main == nullptr) {
         Print("{\"found\":false}");
         return 1;
     }
-    DWORD_PTR answer = 0;
-    SendMessageTimeoutW(main, kSkinQuery, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    const bool skinned = AnswersSkinQuery(main);
     RECT window = {}, client = {};
     GetWindowRect(main, &window);
     GetClientRect(main, &client);
@@ -342,7 +348,7 @@ int Frame(const std::wstring& title) {
         }
     }
     DeleteObject(shape);
-    Print(std::string("{\"found\":true,\"skinned\":") + (answer == 1 ? "true" : "false") +
+    Print(std::string("{\"found\":true,\"skinned\":") + (skinned ? "true" : "false") +
           ",\"native_menu\":" + (GetMenu(main) != nullptr ? "true" : "false") + ",\"window\":" + ui::JsonRect(window) +
           ",\"client\":" + ui::JsonRect(client) + ",\"region\":" + region + "]}");
     return 0;
@@ -351,7 +357,6 @@ int Frame(const std::wstring& title) {
 // Every descendant window of a top-level window with its class, its text and whether a control
 // skinner sits in its procedure: such a skinner answers SKIN_QUERY with 1, anything else 0.
 int Skinners(const std::wstring& title) {
-    constexpr UINT kSkinQuery = 0x3523;
     HWND main = MainWindow(title);
     if (main == nullptr) {
         Print("{\"found\":false,\"windows\":[]}");
@@ -360,10 +365,9 @@ int Skinners(const std::wstring& title) {
     std::string out = "{\"found\":true,\"windows\":[";
     bool first = true;
     for (HWND child : Descendants(main)) {
-        DWORD_PTR answer = 0;
-        if (!SendMessageTimeoutW(child, kSkinQuery, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) answer = 0;
+        const bool skinned = AnswersSkinQuery(child);
         out += std::string(first ? "" : ",") + "{\"class\":\"" + ClassOf(child) + "\"" +
-               ",\"text\":" + ui::Json(WindowText(child)) + ",\"skinned\":" + (answer == 1 ? "1" : "0") + "}";
+               ",\"text\":" + ui::Json(WindowText(child)) + ",\"skinned\":" + (skinned ? "1" : "0") + "}";
         first = false;
     }
     Print(out + "]}");
@@ -379,12 +383,10 @@ HWND ShownPopup() {
 }
 
 int Popup() {
-    constexpr UINT kSkinQuery = 0x3523;
     HWND menu = ShownPopup();
-    DWORD_PTR answer = 0;
-    if (menu == nullptr || !SendMessageTimeoutW(menu, kSkinQuery, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) answer = 0;
+    const bool skinned = menu != nullptr && AnswersSkinQuery(menu);
     Print(std::string("{\"open\":") + (menu != nullptr ? "true" : "false") + ",\"skinned\":" +
-          (answer == 1 ? "true" : "false") + "}");
+          (skinned ? "true" : "false") + "}");
     return 0;
 }
 }  // namespace

@@ -49,10 +49,6 @@ uint32_t IPv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
     return ReadIPv4(bytes);
 }
 
-uint32_t Word(const void* p) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
 LinkEntry Server(uint8_t last, uint16_t port, uint8_t kind) {
     LinkEntry e;
     e.server_ipv4 = IPv4(127, 0, 0, last);
@@ -123,8 +119,9 @@ struct Fixture {
         WriteU32(&block[relay_param::kTotalLength], relay_param::kFullLength);
         std::memcpy(&block[relay_param::kComponentGuid], kChannelGuid, 16);
         WriteU32(&block[relay_param::kUdpSocket], kUdpSocket);
-        WriteU32(&block[relay_param::kSysInfoBlock], Word(sys_info.data()));
-        WriteU32(&block[relay_param::kCreateNetRequest], Word(reinterpret_cast<const void*>(&fake_net::CreateNetRequest)));
+        WriteU32(&block[relay_param::kSysInfoBlock], ToWord(sys_info.data()));
+        WriteU32(&block[relay_param::kCreateNetRequest],
+                 ToWord(reinterpret_cast<const void*>(&fake_net::CreateNetRequest)));
         WriteU32(&block[relay_param::kTypeOneWord], 0x01020304);
         WriteU16(&block[relay_param::kLinkCount], 2);
         WriteLinkEntry(&block[relay_param::kLinkEntries], kUdpServer);
@@ -193,7 +190,7 @@ void Deliver(Fixture& f, const Datagram& d, const std::vector<uint8_t>& bytes) {
         packet = static_cast<uint8_t*>(CoreAlloc(length));
     }
     if (length) std::memcpy(packet, bytes.data(), length);
-    FrameworkMessage msg{f.session->AsTarget(), 0, MSG_NET_DATAGRAM, Word(packet), length, Word(sender), kind, 0};
+    FrameworkMessage msg{f.session->AsTarget(), 0, MSG_NET_DATAGRAM, ToWord(packet), length, ToWord(sender), kind, 0};
     f.session->OnMessage(&msg);
     // Both kinds of buffer are the session's to free, on every path.
     if (kind == 0 && LiveNetBuffers().count(packet)) __builtin_trap();

@@ -11,22 +11,13 @@ namespace sim {
 
 namespace {
 
-uint32_t Word(const void* p) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
-template <class T>
-T* Pointer(uint32_t word) {
-    return reinterpret_cast<T*>(static_cast<uintptr_t>(word));
-}
-
 constexpr uint32_t kRequestFailed = 2;  // the framework's "connect failed" code of a request
 
 char g_request_token;
 
 void* ENGINE_CALL FailingRequest(void* owner, uint32_t, int, uint32_t, const void*, uint32_t) {
     auto* requester = static_cast<CMessageObject*>(owner);
-    if (requester) CorePostMessage(requester->AsTarget(), Word(&g_request_token), MSG_NET_FAILED, kRequestFailed);
+    if (requester) CorePostMessage(requester->AsTarget(), ToWord(&g_request_token), MSG_NET_FAILED, kRequestFailed);
     return &g_request_token;
 }
 
@@ -90,9 +81,9 @@ int HostStandIn::OnMessage(FrameworkMessage* msg) {
 
 void HostStandIn::RouteDatagram(const FrameworkMessage& msg) {
     // The component frees a buffer handed to it; any other is freed here.
-    if (!NamesComponent(Pointer<const uint8_t>(msg.p1), msg.p2) ||
+    if (!NamesComponent(FromWord<const uint8_t>(msg.p1), msg.p2) ||
         !CorePostMessage(m_component, msg.sender, msg.id, msg.p1, msg.p2, msg.p3, msg.p4))
-        NetFreeBuffer(Pointer<void>(msg.p1));
+        NetFreeBuffer(FromWord<void>(msg.p1));
     NetPostReceiveFrom(m_udp, kReceiveSize);
 }
 
@@ -104,7 +95,7 @@ void HostStandIn::Accept(int socket) {
 
 void HostStandIn::FirstFrame(const FrameworkMessage& msg) {
     const int socket = static_cast<int>(msg.sender);
-    void* buffer = Pointer<void>(msg.p1);
+    void* buffer = FromWord<void>(msg.p1);
     if (!m_waiting.erase(socket)) {
         NetFreeBuffer(buffer);
         return;

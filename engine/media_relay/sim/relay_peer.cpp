@@ -26,10 +26,6 @@ constexpr uint32_t kAddressCountOffset = 106;    // u16 local addresses listed f
 constexpr uint32_t kComponentTypeOffset = 136;
 constexpr uint32_t kLiveComponentType = 1001;
 
-uint32_t Word(const void* p) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
 }  // namespace
 
 RelayPeer::RelayPeer(World& world, RelayPeerConfig config) : m_world(world), m_config(std::move(config)) {}
@@ -60,8 +56,8 @@ void RelayPeer::BuildCreationBlock() {
     WriteU32(b + kComponentTypeOffset, kLiveComponentType);
     std::memcpy(b + kComponentGuid, m_config.channel, 16);
     WriteU32(b + kUdpSocket, static_cast<uint32_t>(m_host->UdpSocket()));
-    WriteU32(b + kSysInfoBlock, Word(m_sys_info.data()));
-    WriteU32(b + kCreateNetRequest, Word(reinterpret_cast<const void*>(HostStandIn::RequestFactory())));
+    WriteU32(b + kSysInfoBlock, ToWord(m_sys_info.data()));
+    WriteU32(b + kCreateNetRequest, ToWord(reinterpret_cast<const void*>(HostStandIn::RequestFactory())));
     const uint32_t links = static_cast<uint32_t>(std::min<size_t>(m_config.links.size(), kMaxLinks));
     WriteU16(b + kLinkCount, static_cast<uint16_t>(links));
     for (uint32_t i = 0; i < links; ++i)

@@ -13,14 +13,6 @@ namespace sim {
 
 namespace {
 
-uint32_t Word(const void* p) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
-void* Pointer(uint32_t word) {
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(word));
-}
-
 bool IsPieceFrame(const uint8_t* data, uint32_t length) {
     return length > kTransferTypeOffset && data[kTransferTypeOffset] == kPacketPiece;
 }
@@ -536,7 +528,7 @@ void Network::PumpFramed(SimSocket& s) {
         const uint32_t length = static_cast<uint32_t>(t.bytes.size());
         uint8_t* buffer = NewNetBuffer(s.node, length, false);
         if (length) std::memcpy(buffer, t.bytes.data(), length);
-        PostEvent(s, MSG_NET_DATA, Word(buffer), length);
+        PostEvent(s, MSG_NET_DATA, ToWord(buffer), length);
     }
 }
 
@@ -560,7 +552,7 @@ void Network::PumpStream(SimSocket& s) {
             s.front_offset = 0;
         }
         ++s.unfreed;
-        PostEvent(s, MSG_STREAM_DATA, Word(buffer), chunk);
+        PostEvent(s, MSG_STREAM_DATA, ToWord(buffer), chunk);
     }
 }
 
@@ -575,12 +567,12 @@ void Network::PumpDatagrams(SimSocket& s) {
         if (length) std::memcpy(buffer, t.bytes.data(), length);
         NetSockAddr* sender = NetBufferAddress(buffer);
         *sender = t.from;
-        PostEvent(s, MSG_NET_DATAGRAM, Word(buffer), length, Word(sender));
+        PostEvent(s, MSG_NET_DATAGRAM, ToWord(buffer), length, ToWord(sender));
     }
 }
 
 void Network::PostEvent(SimSocket& socket, uint32_t id, uint32_t p1, uint32_t p2, uint32_t p3) {
-    const FrameworkMessage msg{Word(socket.handler), static_cast<uint32_t>(socket.id), id, p1, p2, p3, 0, 0};
+    const FrameworkMessage msg{ToWord(socket.handler), static_cast<uint32_t>(socket.id), id, p1, p2, p3, 0, 0};
     // Resolved now: a socket without a handler drops the event and what it carries.
     if (socket.closed || !socket.handler || !socket.node->Alive()) {
         Release(socket.node, msg);
@@ -593,17 +585,17 @@ void Network::Release(Node* node, const FrameworkMessage& msg) {
     switch (msg.id) {
         case MSG_NET_DATA:
         case MSG_STREAM_DATA:
-            FreeBuffer(Pointer(msg.p1));
+            FreeBuffer(FromWord<void>(msg.p1));
             break;
         case MSG_NET_DATAGRAM:
-            if (msg.p4 == 0) FreeBuffer(Pointer(msg.p1));
+            if (msg.p4 == 0) FreeBuffer(FromWord<void>(msg.p1));
             break;
         case MSG_NET_ACCEPT:
             Destroy(node, static_cast<int>(msg.p1));
             break;
         case MSG_CONNECTION_HANDOVER:
             Destroy(node, static_cast<int>(msg.p1));
-            FreeBuffer(Pointer(msg.p2));
+            FreeBuffer(FromWord<void>(msg.p2));
             break;
         default:
             break;

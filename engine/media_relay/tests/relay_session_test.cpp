@@ -25,10 +25,6 @@ using namespace session_test;
 
 namespace {
 
-uint32_t Word(const void* p) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
-}
-
 // Reply framing: u16 1001, type, flag 0, the magic words, sequence, channel, then the range.
 Bytes ReplyBytes(uint8_t type, const std::vector<uint8_t>& guid, uint32_t low, uint32_t high) {
     Bytes b = {0xE9, 0x03, type, 0x00, 0x98, 0xAB, 0x01, 0x02, 1, 0, 0, 0};
@@ -66,7 +62,7 @@ NetSockAddr FromAddress(uint32_t ipv4, uint16_t port) {
 }
 
 FrameworkMessage Datagram(const uint8_t* packet, uint32_t length, const NetSockAddr* from, uint32_t kind) {
-    return {0, 0, MSG_NET_DATAGRAM, Word(packet), length, Word(from), kind, 0};
+    return {0, 0, MSG_NET_DATAGRAM, ToWord(packet), length, ToWord(from), kind, 0};
 }
 
 // Another process's view of the block: mapped by name, as the host program reads it.
@@ -102,7 +98,7 @@ protected:
     // Opens a session on `block_bytes` (kept alive by the fixture); null when refused.
     std::unique_ptr<CRelaySession> OpenSession(Bytes block_bytes) {
         sys_bytes = sys.Build();
-        if (block_bytes.size() >= 164) WriteU32(&block_bytes[160], Word(sys_bytes.data()));
+        if (block_bytes.size() >= 164) WriteU32(&block_bytes[160], ToWord(sys_bytes.data()));
         blocks.push_back(std::make_unique<Bytes>(std::move(block_bytes)));
         auto session = std::make_unique<CRelaySession>(blocks.back()->data());
         if (!session->Open()) return nullptr;
@@ -282,7 +278,7 @@ TEST_F(RelaySessionTest, HostPeerListIsReadOnlyWithinItsLength) {
             const Bytes a = i == 0 ? PeerAddressBytes(kLoopback, 3040, 1) : PeerAddressBytes(kOtherIPv4, 100 + i, 1);
             std::memcpy(data + 20 + 8 * i, a.data(), 8);
         }
-        FrameworkMessage msg{session->AsTarget(), 0, MSG_CMD_2010, Word(data), length, 0, 0, 0};
+        FrameworkMessage msg{session->AsTarget(), 0, MSG_CMD_2010, ToWord(data), length, 0, 0, 0};
         EXPECT_EQ(session->OnMessage(&msg), 0);
     };
     struct Case {
@@ -307,7 +303,7 @@ TEST_F(RelaySessionTest, HostPeerListIsReadOnlyWithinItsLength) {
 
     // The other host commands only give their block back.
     for (uint32_t id : {MSG_CMD_2001, MSG_CMD_2002, MSG_CMD_2011, MSG_CMD_2012}) {
-        FrameworkMessage msg{session->AsTarget(), 0, id, Word(CoreAlloc(16)), 16, 0, 0, 0};
+        FrameworkMessage msg{session->AsTarget(), 0, id, ToWord(CoreAlloc(16)), 16, 0, 0, 0};
         EXPECT_EQ(session->OnMessage(&msg), 0);
         FrameworkMessage empty{session->AsTarget(), 0, id, 0, 0, 0, 0, 0};
         EXPECT_EQ(session->OnMessage(&empty), 0);
@@ -449,7 +445,7 @@ TEST_F(RelaySessionTest, DestructionFreesTheBlockNameForTheNextSession) {
 TEST_F(RelaySessionTest, BaseSessionHasNoPoolButKeepsTheStateAndTheTable) {
     blocks.push_back(std::make_unique<Bytes>(params.Build()));
     sys_bytes = sys.Build();
-    WriteU32(blocks.back()->data() + 160, Word(sys_bytes.data()));
+    WriteU32(blocks.back()->data() + 160, ToWord(sys_bytes.data()));
     CChannelSession base(blocks.back()->data());
     ASSERT_TRUE(base.Open());
     PeerAddress address;

@@ -134,7 +134,6 @@ public:
 class SocketTest : public ::testing::Test {
 protected:
     void SetUp() override { fake_engine::Install(); }
-    static uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
     static size_t Freed(const void* buffer) {
         auto& freed = fake_engine::Get().freed_buffers;
         return static_cast<size_t>(std::count(freed.begin(), freed.end(), buffer));
@@ -160,7 +159,7 @@ TEST_F(SocketTest, TcpDataReachesTheSinkOnlyWithABufferAndALengthButIsAlwaysFree
         SCOPED_TRACE(c.name);
         sink.data_calls = 0;
         fake_engine::Get().freed_buffers.clear();
-        FrameworkMessage msg = Message(MSG_NET_DATA, Word(c.buffer), c.length);
+        FrameworkMessage msg = Message(MSG_NET_DATA, ToWord(c.buffer), c.length);
         socket.OnMessage(&msg);
         EXPECT_EQ(sink.data_calls, c.data_calls);
         ASSERT_EQ(fake_engine::Get().freed_buffers.size(), 1u);
@@ -197,13 +196,13 @@ TEST_F(SocketTest, ASocketDeletedByItsSinkInsideAnEventIsNotTouchedAfterwards) {
     char bytes[] = "GET / HTTP/1.1\r\n\r\n";
     auto* stream = new CStreamSocket(fake_engine::detail::NewSocket());
     stream->SetSink(&sink);
-    FrameworkMessage data = Message(MSG_STREAM_DATA, Word(bytes), 18);
+    FrameworkMessage data = Message(MSG_STREAM_DATA, ToWord(bytes), 18);
     stream->OnMessage(&data);  // deleted inside; the buffer is still freed
     EXPECT_EQ(Freed(bytes), 1u);
 
     auto* tcp = new CTcpSocket();
     tcp->SetSink(&sink);
-    FrameworkMessage tcp_data = Message(MSG_NET_DATA, Word(bytes), 18);
+    FrameworkMessage tcp_data = Message(MSG_NET_DATA, ToWord(bytes), 18);
     tcp->OnMessage(&tcp_data);
     EXPECT_EQ(Freed(bytes), 2u);
 

@@ -136,8 +136,8 @@ public:
 
     // A datagram from the UDP socket, as the framework delivers it.
     void DeliverUdp(const std::vector<uint8_t>& bytes, const NetSockAddr& from) {
-        FrameworkMessage msg{AsTarget(), 0, MSG_NET_DATAGRAM, Word(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                             Word(&from), 0, 0};
+        FrameworkMessage msg{AsTarget(), 0, MSG_NET_DATAGRAM, ToWord(bytes.data()), static_cast<uint32_t>(bytes.size()),
+                             ToWord(&from), 0, 0};
         OnMessage(&msg);
     }
     // The reply of a CreateNetRequest: a core block holding the data and then the sender.
@@ -145,17 +145,14 @@ public:
         auto* block = static_cast<uint8_t*>(CoreAlloc(static_cast<uint32_t>(bytes.size() + sizeof(NetSockAddr))));
         std::memcpy(block, bytes.data(), bytes.size());
         std::memcpy(block + bytes.size(), &from, sizeof(NetSockAddr));
-        FrameworkMessage msg{AsTarget(), 0, MSG_NET_DATAGRAM, Word(block), static_cast<uint32_t>(bytes.size()),
-                             Word(block + bytes.size()), 1, 0};
+        FrameworkMessage msg{AsTarget(), 0, MSG_NET_DATAGRAM, ToWord(block), static_cast<uint32_t>(bytes.size()),
+                             ToWord(block + bytes.size()), 1, 0};
         OnMessage(&msg);
     }
     void DeliverRequestFailure(uint32_t code) {
         FrameworkMessage msg{AsTarget(), 0, MSG_NET_FAILED, code, 0, 0, 0, 0};
         OnMessage(&msg);
     }
-
-private:
-    static uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 };
 
 }  // namespace test_session
