@@ -53,6 +53,8 @@ public:
     virtual void FreeCaptionButtons() = 0;
     // A child window made after the form was skinned (a size grip) gets its control skinner.
     virtual void SkinWindowByClass(HWND) {}
+    // MDI children: a maximized child is now shown (true) or none is any more (false).
+    virtual void MaximizedMdiChildShown(bool) {}
 };
 
 // What the manager knows when it skins a window.

@@ -11,6 +11,7 @@
 
 namespace tk {
 class TBitmap;
+class TCustomForm;
 }
 
 namespace skin {
@@ -55,6 +56,15 @@ public:
     // A menu-bar popup is being tracked.
     virtual bool MenuOpen() const = 0;
     virtual void SetMenuOpen(bool open) = 0;
+
+    // ---- MDI: what the skinners of an MDI frame and of its children share ------------------
+    // A maximized MDI child is shown (its buttons are in the frame's menu bar); the children's
+    // skinners give their native caption back or take it off again.
+    virtual void SetMaximizedMdiChild(bool) {}
+    virtual bool MaxMdiChildShown() const { return false; }
+    // The MDI client window of the skinned MDI frame, and the frame's toolkit form (or none).
+    virtual void SetMdiClient(HWND, tk::TCustomForm*) {}
+    virtual HWND MdiClientWindow() const { return nullptr; }
 
     // ---- what the menu-item painter asks of the popup skinners ----------------------------
     // The newest popup window without a menu yet is told it shows menu.

@@ -163,12 +163,13 @@ void TWinSkinForm::PerformCaptionAction(int action, bool enabled, POINT screenPo
     case 3:
     case 11:
     case 12: ShowSysMenu(POINT{screenPoint.x + 1, screenPoint.y + 1}); return;
+    // The buttons of a maximized MDI child, in its frame's menu bar.
     case 7:
-    case 60:
+    case 60: SendToActiveMdiChild(SC_MINIMIZE); return;
     case 8:
-    case 61:
+    case 61: SendToActiveMdiChild(SC_RESTORE); return;
     case 9:
-    case 62: return;  // the buttons of a maximized MDI child: no MDI frames are skinned yet
+    case 62: SendToActiveMdiChild(SC_CLOSE); return;
     default: PostMessageW(ctx_.Handle, SKIN_CAPTIONACTION, static_cast<WPARAM>(action), 0); return;
     }
 }

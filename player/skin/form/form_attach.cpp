@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "form.h"
+#include "mdi_rules.h"
 #include "menus.h"
 #include "procedure_relay.h"
 #include "skin_data.h"
@@ -86,6 +87,7 @@ void TWinSkinForm::Prepare(TSkinData* data) {
     ReadStyleFacts();
     // The 9x family draws its own system menu.
     if ((Version & 0x80000000u) != 0) data->SetSkinControls(data->SkinControls() & ~SetBit(xcSystemMenu));
+    HookMdiClient();
     ReplaceWindowProc();
 
     if (!ctx_.SkinFrame) {
@@ -93,8 +95,16 @@ void TWinSkinForm::Prepare(TSkinData* data) {
         return;
     }
     CreateMenuBar();
-    if (ctx_.Frame.WindowState != wsMinimized) SetCaptionStyle(false);
+    // A child made while another is maximized shows maximized too, with its native caption.
+    ISkinManager& manager = EnsureSkinManager();
+    const bool underMaximizedChild = ctx_.Frame.IsMdiChild() && manager.MaxMdiChildShown();
+    if (!underMaximizedChild && ctx_.Frame.WindowState != wsMinimized) SetCaptionStyle(false);
     ComputeBorders();
+    if (ctx_.Frame.IsMdiChild()) {
+        ctx_.Frame.MenuBarHeight = MdiChildMenuBand(ctx_.Frame.BorderTop, GetSystemMetrics(SM_CYCAPTION),
+                                                    GetSystemMetrics(SM_CXFRAME), ctx_.Frame.MenuBarHeight);
+        if (ctx_.Frame.WindowState == wsMaximized && !manager.MaxMdiChildShown()) manager.SetMaximizedMdiChild(true);
+    }
 }
 
 void TWinSkinForm::ReadStyleFacts() {
@@ -116,9 +126,7 @@ void TWinSkinForm::ReadStyleFacts() {
     ReadWindowState(ctx_);
     sizable_ = (style & WS_THICKFRAME) != 0;
 
-    // MDI frames and children are recognised; their own paths are not taken.
-    frame.FormKind = fkOrdinary;
-    if (FindWindowExW(window, nullptr, L"MDIClient", nullptr) != nullptr) frame.FormKind = fkMdiFrame;
+    FindMdiClient();
     if ((exStyle & WS_EX_MDICHILD) != 0) {
         frame.FormKind = fkMdiChild;
         if ((ctx_.Skin->Options() & SetBit(xoMDIChildBorder)) != 0) ctx_.SkinFrame = false;

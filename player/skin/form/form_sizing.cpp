@@ -111,8 +111,10 @@ void TWinSkinForm::HandleSize(tk::TMessage& message) {
     case SIZE_MAXIMIZED: f.WindowState = wsMaximized; break;
     default: break;
     }
+    if (f.IsMdiChild()) NoteMdiChildSize(message.WParam);
     if (f.WindowState == wsMinimized) return;
-    if (f.IsMdiChild() && f.WindowState != wsNormal) return;
+    // While a child is maximized every child shows the native frame (MaximizedMdiChildShown).
+    if (f.IsMdiChild() && (f.WindowState != wsNormal || EnsureSkinManager().MaxMdiChildShown())) return;
     if (ctx_.SkinState == ssSkinned || ctx_.SkinState == ssRecoloring) RefreshRegionAndFrame(ctx_);
 }
 
@@ -165,13 +167,24 @@ void TWinSkinForm::HandleSysCommand(tk::TMessage& message) {
         }
     }
     if (command == SC_MINIMIZE) {
+        const bool wasMaximized = f.WindowState == wsMaximized;
         f.WindowState = wsMinimized;
-        if (f.IsMdiChild()) SetCaptionStyle(true);
+        if (f.IsMdiChild()) {
+            SetCaptionStyle(true);
+            // A maximized child minimized (its button in the frame's bar) leaves no maximized
+            // child behind: the other children get their skinned frames back.
+            ISkinManager& manager = EnsureSkinManager();
+            if (wasMaximized && manager.MaxMdiChildShown()) manager.SetMaximizedMdiChild(false);
+        }
     } else if (command == SC_MAXIMIZE) {
         f.WindowState = wsMaximized;
     } else if (command == SC_RESTORE) {
         f.WindowState = wsNormal;
-        if (f.IsMdiChild()) SetCaptionStyle(false);
+        if (f.IsMdiChild()) {
+            SetCaptionStyle(false);
+            ISkinManager& manager = EnsureSkinManager();
+            if (manager.MaxMdiChildShown()) manager.SetMaximizedMdiChild(false);
+        }
     }
     CallDefault(message);
 }
@@ -181,6 +194,7 @@ void TWinSkinForm::Maximize() {
         Restore();
         return;
     }
+    if (ctx_.Frame.IsMdiChild()) EnsureSkinManager().SetMaximizedMdiChild(true);
     ctx_.Frame.WindowState = wsMaximized;
     PostMessageW(ctx_.Handle, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     hotObject_ = nullptr;

@@ -23,7 +23,9 @@ void TWinSkinForm::HandleSkinStart() {
     SetMenusOwnerDraw(true);
 
     const FormFrameState& frame = ctx_.Frame;
-    if (ctx_.SkinState == ssAttached && ctx_.SkinFrame && !isChild_ && frame.HasCaption() &&
+    if (ctx_.SkinState == ssAttached && ctx_.SkinFrame && frame.IsMdiChild()) {
+        StartMdiChild();
+    } else if (ctx_.SkinState == ssAttached && ctx_.SkinFrame && !isChild_ && frame.HasCaption() &&
         frame.WindowState != wsMinimized && !frame.IsMdiChild()) {
         ctx_.SkinState = ssFirstSizing;
         ResizeToSkin(false);

@@ -9,8 +9,9 @@
 namespace skin {
 
 void TWinSkinForm::RestoreProcedures() {
-    // The control skinners' procedures go back with the window's own.
+    // The control skinners' procedures go back with the window's own, and an MDI frame's client's.
     FreeSkinners();
+    ReleaseMdiClient();
     if (relay_ == nullptr) return;
     relay_->Release();
     relay_ = nullptr;

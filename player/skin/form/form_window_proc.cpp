@@ -2,6 +2,7 @@
 // bar's accelerators and the engine's queries reach the form here, before its own handling.
 #include "application.h"
 #include "form.h"
+#include "skin_manager_seam.h"
 #include "skin_menu_bar.h"
 #include "win_skin_form.h"
 
@@ -45,6 +46,10 @@ void TWinSkinForm::HandleSetText(tk::TMessage& message) {
         oldFormProc_(message);
         SendMessageA(window, WM_SETREDRAW, TRUE, 0);
     }
+    // A maximized MDI child's title shows in its frame's caption: the frame is redrawn too.
+    if (ctx_.Frame.WindowState == wsMaximized)
+        if (HWND client = EnsureSkinManager().MdiClientWindow())
+            PostMessageW(client, SKIN_REDRAW, reinterpret_cast<WPARAM>(window), 0);
     if (ctx_.Frame.WindowState == wsMinimized) PaintNonClient(ctx_, nullptr);
     else FrameChanged();
     accelHandled_ = true;

@@ -39,8 +39,17 @@ void DrawButtonFace(FramePaintContext& frame, TDataSkinSysButton& skin, HDC dc, 
 
 }  // namespace
 
+bool IsMdiChildMaximized(const FramePaintContext& frame) {
+    if (frame.Frame.FormKind != fkMdiFrame || frame.MdiClient == nullptr) return false;
+    BOOL maximized = FALSE;
+    const auto active = SendMessageW(frame.MdiClient, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximized));
+    return active != 0 && maximized != FALSE;
+}
+
 void LayoutFrameButtons(FramePaintContext& frame) {
     if (frame.Skin == nullptr) return;
+    // The buttons of a maximized MDI child show in the frame's menu bar while there is one.
+    frame.Frame.MdiChildMaximized = IsMdiChildMaximized(frame);
     std::vector<CaptionButtonSpec> specs;
     std::vector<CaptionButtonState> states;
     for (const auto& button : frame.SysButtons) {

@@ -48,6 +48,7 @@ struct FramePaintContext {
     int RegionWidth = 0, RegionHeight = 0;
     std::wstring CaptionSuffix = L"  ";
     TWinSkinMenu* MenuBar = nullptr;  // paints the band when there is one
+    HWND MdiClient = nullptr;         // an MDI frame's "MDIClient" child
     // Draws the window's icon into a rectangle (the icon buttons).
     std::function<void(HDC, const RECT&)> DrawIcon;
     // The non-client object under the mouse is forgotten after a full paint.
@@ -79,5 +80,7 @@ void RefreshRegionAndFrame(FramePaintContext& frame);
 void HandleNCCalcSize(FramePaintContext& frame, tk::TMessage& message, const CallDefaultProc& callDefault);
 // WindowState from the window's placement.
 void ReadWindowState(FramePaintContext& frame);
+// An MDI frame whose active child is maximized (asked of its MDI client); false for any other.
+bool IsMdiChildMaximized(const FramePaintContext& frame);
 
 }  // namespace skin

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "class_info.h"
 #include "frame_state.h"
 #include "nine_slice.h"
@@ -39,6 +41,11 @@ public:
     virtual void SetTrackedPopup(HMENU popup) = 0;
     // The system version word the version branches read (GetVersion's layout).
     virtual DWORD SystemVersion() const { return GetVersion(); }
+    // The caption buttons the menu bar shows (those of a maximized MDI child in an MDI frame's
+    // bar), laid out in window coordinates; none on any other window.
+    virtual std::vector<TWinSysButton*> MenuBarButtons() const { return {}; }
+    // Told by the menu bar that it shows a maximized MDI child's buttons.
+    virtual void MenuBarShowsMdiChildButtons() {}
 };
 
 // The states an object is painted in; the number is the picture frame it shows.

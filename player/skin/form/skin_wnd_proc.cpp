@@ -137,6 +137,8 @@ bool TWinSkinForm::DispatchFrameMessages(tk::TMessage& message) {
 void TWinSkinForm::HandleNCActivate(tk::TMessage& message) {
     ctx_.Frame.WindowActive = message.WParam != 0;
     if (hoverTimer_ != nullptr) hoverTimer_->SetEnabled(ctx_.Frame.WindowActive);
+    if (ctx_.Frame.FormKind == fkMdiFrame && ctx_.MdiClient != nullptr)
+        SendMessageW(ctx_.MdiClient, WM_NCACTIVATE, message.WParam, 0);
     if (ctx_.Frame.IsMdiChild()) CallDefault(message);
     if (!(ctx_.Frame.IsMdiChild() && ctx_.Frame.WindowState == wsMaximized)) PaintNonClient(ctx_, nullptr);
     message.Result = 1;

@@ -119,6 +119,16 @@ public:
     tk::TCanvas* ControlCanvas() { return &controlCanvas_; }
     void SkinWindowByClass(HWND window) override;
 
+    // ---- MDI (form/form_mdi.cpp) -------------------------------------------------------------
+    // The procedure put in front of an MDI frame's "MDIClient" child.
+    void ClientWindowProc(tk::TMessage& message);
+    // An MDI frame: the system command to its active MDI child.
+    void SendToActiveMdiChild(UINT command);
+    void MaximizedMdiChildShown(bool shown) override;
+    std::vector<TWinSysButton*> MenuBarButtons() const override;
+    void MenuBarShowsMdiChildButtons() override;
+    HWND MdiClient() const { return ctx_.MdiClient; }
+
     TWinSkinMenu* MenuBar() const { return ctx_.MenuBar; }
     tk::TTimer* HoverTimer() const { return hoverTimer_; }
     int NativeFrameWidth() const { return nativeFrameWidth_; }
@@ -149,6 +159,15 @@ private:
     void FrameChanged();
     int WidenForCaption(int width);
     bool IsMajor4Minor0() const { return (Version & 0xFF) == 4 && ((Version >> 8) & 0xFF) == 0; }
+    // An MDI frame: its "MDIClient" child found and told to the manager; its procedure replaced.
+    void FindMdiClient();
+    void HookMdiClient();
+    void ReleaseMdiClient();
+    void CallClientDefault(tk::TMessage& message);
+    // The frame's menu changed while a child is shown: the bar is read from the window's menu again.
+    void RebuildMdiMenuBar();
+    void StartMdiChild();
+    void NoteMdiChildSize(WPARAM sizeType);
 
     bool DispatchStageOne(tk::TMessage& message);
     void DispatchStageTwo(tk::TMessage& message);
@@ -183,6 +202,10 @@ private:
     FramePaintContext ctx_;
     tk::TCustomForm* form_ = nullptr;
     ProcedureRelay* relay_ = nullptr;  // non-null exactly while the procedures are replaced
+    ProcedureRelay* clientRelay_ = nullptr;  // an MDI frame's client, while its procedure is replaced
+    WNDPROC oldClientProc_ = nullptr;
+    bool menuUpdateSaved_ = false;           // the skin data's MenuUpdate when an MDI frame was attached
+    bool mdiChildWasMaximized_ = false;      // an MDI child's last WM_SIZE was SIZE_MAXIMIZED
     WNDPROC oldWndProc_ = nullptr;     // kept past the relay: WM_NCDESTROY still calls it
     tk::TWndMethod oldFormProc_;
     tk::TTimer* hoverTimer_ = nullptr;

@@ -96,6 +96,17 @@ void TSkinManage::ForgetForm(IFormSkinner* skinner) {
     formSkinners_.erase(std::remove(formSkinners_.begin(), formSkinners_.end(), skinner), formSkinners_.end());
 }
 
+void TSkinManage::SetMaximizedMdiChild(bool shown) {
+    if (shown == maxMdiChildShown_) return;
+    maxMdiChildShown_ = shown;
+    if (main_ != nullptr && (main_->Options() & SetBit(xoMDIChildBorder)) != 0) return;
+    // A child's caption style or region change can activate another child, which re-enters the
+    // hook and the list: walk a copy.
+    const std::vector<IFormSkinner*> snapshot = formSkinners_;
+    for (IFormSkinner* skinner : snapshot)
+        if (Listed(skinner) && skinner->FormKind() == 2) skinner->MaximizedMdiChildShown(shown);
+}
+
 bool TSkinManage::Listed(IFormSkinner* skinner) const {
     return std::find(formSkinners_.begin(), formSkinners_.end(), skinner) != formSkinners_.end();
 }

@@ -85,12 +85,16 @@ public:
     const std::vector<std::unique_ptr<IPopupSkinner>>& PopupSkinners() const { return popupSkinners_; }
 
     // ---- MDI ---------------------------------------------------------------------------------
-    void SetMaximizedMdiChild(bool shown) { maxMdiChildShown_ = shown; }
-    bool MaxMdiChildShown() const { return maxMdiChildShown_; }
-    HWND MdiClientWindow() const { return mdiClientWindow_; }
-    void SetMdiClientWindow(HWND window) { mdiClientWindow_ = window; }
+    // Unless the main skin data keeps the children's native frames (xoMDIChildBorder), every
+    // MDI child's skinner hears of the change.
+    void SetMaximizedMdiChild(bool shown) override;
+    bool MaxMdiChildShown() const override { return maxMdiChildShown_; }
+    void SetMdiClient(HWND client, tk::TCustomForm* frame) override {
+        mdiClientWindow_ = client;
+        mdiFrame_ = frame;
+    }
+    HWND MdiClientWindow() const override { return mdiClientWindow_; }
     tk::TCustomForm* MdiFrame() const { return mdiFrame_; }
-    void SetMdiFrame(tk::TCustomForm* frame) { mdiFrame_ = frame; }
 
     // ---- what the rest of the engine and the tests read --------------------------------------
     bool SkinningAll() const { return skinningAll_; }

@@ -1,6 +1,7 @@
 // Drawing the menu bar: the band from the menu-bar object (or the skin's menu-bar colour), the
 // captions centred in their items; and one item again on its own when its state changes.
 #include "centered_text.h"
+#include "draw_frame.h"
 #include "draw_skin_bitmap.h"
 #include "screen.h"
 #include "skin_data.h"
@@ -46,6 +47,15 @@ void TWinSkinMenu::Paint(HDC dc, const SliceRect& rect) {
         DrawCaption(canvas, RECT{r.left - rect.left, r.top - rect.top, r.right - rect.left, r.bottom - rect.top},
                     *button, SkinData);
     }
+    // An MDI frame whose active child is maximized shows that child's buttons at the bar's end.
+    const std::vector<TWinSysButton*> mdiButtons = Form->MenuBarButtons();
+    for (TWinSysButton* button : mdiButtons) {
+        TDataSkinSysButton& skin = *button->Skin;
+        const SliceRect& r = button->Rect;
+        DrawFrame(canvas.Handle(), RECT{r.left - rect.left, r.top - rect.top, r.right - rect.left, r.bottom - rect.top},
+                  skin.Image, true, skin.Frame, 1);
+    }
+    if (!mdiButtons.empty()) Form->MenuBarShowsMdiChildButtons();
     BitBlt(dc, rect.left, rect.top, rect.Width(), rect.Height(), canvas.Handle(), 0, 0, SRCCOPY);
 }
 

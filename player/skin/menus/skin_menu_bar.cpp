@@ -77,6 +77,41 @@ void TWinSkinMenu::BuildFromWindowMenu() {
     SetMenu(window, nullptr);
 }
 
+void TWinSkinMenu::RebuildForMdi() {
+    HWND window = Form->WindowHandle();
+    if (HMENU current = GetMenu(window)) MenuHandle = current;
+    if (MenuHandle == nullptr) return;
+    if (tk::TCustomForm* form = Form->VclForm()) Menu = form->Menu();
+    FreeButtons(*this);
+    const int count = GetMenuItemCount(MenuHandle);
+    for (int position = 0; position < count; ++position) {
+        wchar_t text[kTextBufferLength] = {};
+        MENUITEMINFOW info = {};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+        info.dwTypeData = text;
+        info.cch = kTextBufferLength;
+        if (!GetMenuItemInfoW(MenuHandle, static_cast<UINT>(position), TRUE, &info)) continue;
+        text[kTextBufferLength - 1] = 0;
+        auto button = std::make_unique<TMenuBtn>(Form, this);
+        button->Index = static_cast<int>(Buttons.size());
+        button->Submenu = info.hSubMenu;
+        button->Enabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;
+        button->Visible = true;
+        button->Command = info.wID;
+        button->Caption = text;
+        if (Menu != nullptr && !button->Caption.empty())
+            if (tk::TMenuItem* item = Menu->FindItem(info.wID, tk::TFindItemKind::fkCommand)) {
+                button->Caption = item->Caption();
+                button->Enabled = item->Enabled();
+                button->Command = item->Command();
+            }
+        Buttons.push_back(std::move(button));
+    }
+    SetMenu(window, nullptr);
+    Layout();
+}
+
 void TWinSkinMenu::BuildFromItems() {
     HWND window = Form->WindowHandle();
     if (HMENU current = GetMenu(window)) MenuHandle = current;

@@ -57,6 +57,11 @@ public:
     void BuildFromWindowMenu();
     // Items from Menu's top-level items (the older systems' way), then SetMenu(window, 0).
     void BuildFromItems();
+    // An MDI frame's menu changed (a child came or went): the items read from the window's menu
+    // again; items without a caption (the system puts a maximized child's buttons there) keep
+    // what the window's menu says, the others take caption, enabling and command from their
+    // toolkit item. Then SetMenu(window, 0) and Layout.
+    void RebuildForMdi();
     // Item rectangles by the margin and text-width rule.
     void Layout();
     // The bar's background and captions at BarRect on dc.

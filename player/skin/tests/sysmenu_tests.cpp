@@ -561,9 +561,10 @@ TEST_F(SysMenuTest, Nt4BuildsTheFixedFiveEntryMenuAndItsCloseClosesTheWindow) {
 }
 
 // NT 4 takes the bar from the toolkit items: a hidden item is a bar item there (invisible), while
-// the window's menu does not hold it at all.
+// the window's menu does not hold it at all. The system's own version word takes the NT 4 way in
+// the copy pinned to NT 4.0 only.
 TEST_F(SysMenuTest, Nt4BuildsTheBarFromTheToolkitItems) {
-    for (DWORD version : {kNt4, static_cast<DWORD>(0x1DB10106)}) {
+    for (DWORD version : {kNt4, static_cast<DWORD>(0x1DB10106), GetVersion()}) {
         SCOPED_TRACE(::testing::Message() << std::hex << version);
         form_ = MakeForm();
         auto* hidden = new tk::TMenuItem(form_);
@@ -578,7 +579,7 @@ TEST_F(SysMenuTest, Nt4BuildsTheBarFromTheToolkitItems) {
         TWinSkinMenu* bar = skinner_->MenuBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(GetMenu(window_), nullptr);
-        if (version == kNt4) {
+        if (IsNt4(version)) {
             ASSERT_EQ(bar->Buttons.size(), 4u);
             EXPECT_FALSE(bar->Buttons[1]->Visible);
             EXPECT_EQ(bar->Buttons[1]->Item, hidden);
