@@ -19,7 +19,7 @@ ASSETS = os.environ.get("KESTRAV_SKIN_TEST_ASSETS", os.path.join(BUILD, "skin-te
 SKINART = os.environ.get("KESTRAV_SKINART", os.path.join(BUILD, "bin", "skinart"))  # another build than the host tools
 INI = os.environ.get("KESTRAV_SKIN_INI", os.path.join(os.path.dirname(__file__), "..", "..", "player", "skin", "assets", "skin.ini"))
 
-FLAT = ["flat_frame", "flat_buttons", "flat_buttons_remap", "flat_scroll", "flat_tabs", "flat_tabs_pane",
+FLAT = ["flat_frame", "flat_buttons", "flat_buttons_remap", "flat_scroll", "flat_tabs", "flat_tabs_pane", "flat_tab_buttons",
         "flat_menus", "flat_other", "flat_other_chunk"]
 EDGE = ["model_edge", "model_edge_colours"]
 

@@ -7,6 +7,7 @@
 // Every channel stays below 0xF0, so no colour is near the magenta key; magenta appears only in
 // the corner blocks of the Left piece and in the separator frame of MenuItem.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -80,6 +81,8 @@ constexpr FlatObject kTrackVert{"TrackVert", "trackvert.bmp", 42, 5, 24, 1, fals
 constexpr FlatObject kMdiControls{"MdiControls", "mdi.bmp", 43, 10, 10, 12, false, 0, 0, 0, 0};
 constexpr FlatObject kProgressStyle1{"ProgressStyle1", "progress.bmp", 44, 20, 12, 1, false, 2, 2, 2, 2};
 constexpr FlatObject kProgressChunk{"ProgressChunk", "chunk.bmp", 45, 8, 10, 1, false, 0, 0, 0, 0};
+// Object 46 is kept free for the model-edge skins' solid pictures.
+constexpr FlatObject kCheck5{"Check5", "check.bmp", 47, 13, 13, 5, false, 0, 0, 0, 0};
 // clang-format on
 
 const FlatObject* const kAllObjects[] = {&kLeft,
@@ -127,7 +130,8 @@ const FlatObject* const kAllObjects[] = {&kLeft,
                                          &kTrackVert,
                                          &kMdiControls,
                                          &kProgressStyle1,
-                                         &kProgressChunk};
+                                         &kProgressChunk,
+                                         &kCheck5};
 
 // Magenta blocks in both frames of the Left piece: they become the window region's corners.
 constexpr Rect kLeftTopBlock{0, 0, 3, 2};
@@ -311,6 +315,12 @@ std::vector<FlatSkin> Skins() {
          ObjectSection("Tabs", kTabs, 1, Line("Border", kTabsBorder.member) + Line("Style", 1)) +
              ObjectSection("Tab.Pane", kTabPane, 0),
          "tabs of Style 1, whose pane is [Tab.Pane] with its own margins"},
+        {"flat_tab_buttons",
+         {&kTabs, &kTabsBorder, &kButtons, &kCheck5, &kRadio},
+         ObjectSection("Tabs", kTabs, 1,
+                       Line("Border", kTabsBorder.member) + Line("Style", 0) + TextColourLines("Tabs")) +
+             ButtonSection(kCheck5, kRadio, true),
+         "tabs with the pane of Style 0 beside push button faces, check glyphs of 5 frames and radio glyphs of 4"},
         {"flat_menus",
          {&kMenuItem, &kMenuBackground},
          ObjectSection("MenuItem", kMenuItem, 1) + ObjectSection("MenuBackground", kMenuBackground, 0),
@@ -340,6 +350,33 @@ std::vector<FlatSkin> Skins() {
              ObjectSection("Progress.Chunk", kProgressChunk, 0, Line("Frame", 1)),
          "progress of Style 1 (1 frame) with its chunk picture"},
     };
+}
+
+// ---- the media player bar's button pictures ----------------------------------------------------
+// Not part of any skin: the bar takes them from the program's bitmap resources "<kind>_<button>",
+// so a test program embeds these files. Each is a square of its own colour on the olive that the
+// bar draws as transparent.
+constexpr const char* kMediaKinds[] = {"EN", "DI", "CL"};
+constexpr const char* kMediaButtons[] = {"MPPLAY", "MPPAUSE", "MPSTOP",   "MPNEXT", "MPPREV",
+                                         "MPSTEP", "MPBACK",  "MPRECORD", "MPEJECT"};
+constexpr int kMediaWidth = 14, kMediaHeight = 12;
+constexpr Rect kMediaSquare{3, 2, 8, 8};
+constexpr uint32_t kOlive = Rgb(0x80, 0x80, 0x00);
+
+// Blue above 0xB8 keeps them apart from every zone colour (blue at most 0x58) and key colour.
+uint32_t MediaColour(int kind, int button) { return Rgb(0x30, 0x08 + 0x10 * button, 0xC0 + 0x10 * kind); }
+
+std::string MediaFileName(int kind, int button) {
+    std::string name = std::string(kMediaKinds[kind]) + "_" + kMediaButtons[button] + ".bmp";
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+Picture MediaPicture(int kind, int button) {
+    Picture p(kMediaWidth, kMediaHeight);
+    Fill(p, {0, 0, kMediaWidth, kMediaHeight}, kOlive);
+    Fill(p, kMediaSquare, MediaColour(kind, button));
+    return p;
 }
 
 const std::vector<const FlatObject*> kFrameObjects = {&kLeft,    &kRight, &kTop,      &kBottom,  &kTextBack,
@@ -416,6 +453,27 @@ std::string Header(const std::vector<FlatSkin>& skins) {
     for (size_t k = 0; k < std::size(kTextColours); ++k)
         h += "inline constexpr uint32_t k" + std::string(kTextColours[k].section) + kTextColours[k].key + " = " +
              Hex(TextColour(static_cast<int>(k))) + ";\n";
+    h += "\n// The media player bar's button pictures: media_player/<kind>_<button>.bmp (lower case) in the\n"
+         "// sources folder, embedded by a test program as the bitmap resources <KIND>_<BUTTON>. Each is\n"
+         "// a square of its colour on olive, the colour the bar draws as transparent.\n";
+    h += "inline constexpr const char* kMediaPlayerKinds[3] = {";
+    for (size_t k = 0; k < std::size(kMediaKinds); ++k) h += (k ? ", \"" : "\"") + std::string(kMediaKinds[k]) + "\"";
+    h += "};\ninline constexpr const char* kMediaPlayerButtons[9] = {";
+    for (size_t b = 0; b < std::size(kMediaButtons); ++b)
+        h += (b ? ", \"" : "\"") + std::string(kMediaButtons[b]) + "\"";
+    h += "};\ninline constexpr int kMediaPlayerPictureWidth = " + std::to_string(kMediaWidth) +
+         ", kMediaPlayerPictureHeight = " + std::to_string(kMediaHeight) + ";\n";
+    h += "inline constexpr Block kMediaPlayerSquare{" +
+         Ints({kMediaSquare.x, kMediaSquare.y, kMediaSquare.w, kMediaSquare.h}) + "};\n";
+    h += "inline constexpr uint32_t kMediaPlayerOlive = " + Hex(kOlive) + ";\n";
+    h += "inline constexpr uint32_t kMediaPlayerColours[3][9] = {\n";
+    for (size_t k = 0; k < std::size(kMediaKinds); ++k) {
+        h += "    {";
+        for (size_t b = 0; b < std::size(kMediaButtons); ++b)
+            h += (b ? ", " : "") + Hex(MediaColour(static_cast<int>(k), static_cast<int>(b)));
+        h += "},\n";
+    }
+    h += "};\n";
     h += "\n// The skins: each a package <name>.skin and a form payload <name>.blob in the test assets\n"
          "// folder. Every one holds the frame objects Left, Right, Top, Bottom, TextBack, MenuBar,\n"
          "// Close, Maximize, Restore and Minimize, and besides them:\n";
@@ -451,6 +509,13 @@ int WriteFlatSkins(const fs::path& dir, const fs::path& header) {
         for (const skinpack::Member& m : FlatSkinMembers(s.name))
             skinpack::WriteFileBytes((skinDir / m.name).string(), m.bytes);
     }
+    const fs::path mediaDir = dir / "media_player";
+    fs::remove_all(mediaDir);
+    fs::create_directories(mediaDir);
+    for (size_t k = 0; k < std::size(kMediaKinds); ++k)
+        for (size_t b = 0; b < std::size(kMediaButtons); ++b)
+            skinpack::WriteFileBytes((mediaDir / MediaFileName(static_cast<int>(k), static_cast<int>(b))).string(),
+                                     skinpack::EncodeBmp24(MediaPicture(static_cast<int>(k), static_cast<int>(b))));
     if (header.has_parent_path()) fs::create_directories(header.parent_path());
     skinpack::WriteFileBytes(header.string(), Header(skins));
     return 0;

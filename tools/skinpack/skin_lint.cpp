@@ -211,6 +211,11 @@ private:
             if (use.role == PictureRole::CheckOrRadio && (use.frames == 8 || use.frames == 12))
                 Warning(use.section, use.key + " has " + std::to_string(use.frames) +
                                          " frames, which the check and radio skinners remap");
+            // Other families' check boxes and radio buttons get a strip cut from glyphs 1 to 4.
+            if (use.role == PictureRole::CheckOrRadio && use.frames < 4)
+                Warning(use.section, use.key + " has " + std::to_string(use.frames) +
+                                         " frames: the glyphs other families' check boxes and radio buttons are "
+                                         "given take four, so some of theirs stay empty");
         }
         CheckTabPane();
     }

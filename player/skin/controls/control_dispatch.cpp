@@ -11,6 +11,7 @@
 #include "published_properties.h"
 #include "skin_control.h"
 #include "skin_data.h"
+#include "skin_obj_image.h"
 #include "skinner_factory.h"
 #include "win_control.h"
 #include "win_skin_form.h"
@@ -179,7 +180,10 @@ TSkinControl* ControlDispatch::Attach(const SkinnerChoice& choice, tk::TControl&
         return skinner;
     }
     TSkinControl* skinner = CreateSkinnerOfClass(choice.Skinner, &control);
-    if (skinner != nullptr) skinner->AttachControl(&form_, &data_, choice.WithColour, form_.ControlCanvas());
+    if (skinner == nullptr) return nullptr;
+    // Which glyphs a control of another family takes is known only here.
+    if (auto* glyphs = dynamic_cast<TSkinObjImage*>(skinner)) glyphs->ImageKind = choice.ImageKind;
+    skinner->AttachControl(&form_, &data_, choice.WithColour, form_.ControlCanvas());
     return skinner;
 }
 

@@ -88,4 +88,21 @@ ThumbRange ControlThumb(const ScrollRange& range, int trackLength, int arrowSize
     return thumb;
 }
 
+int ComboDragPosition(const ScrollRange& range, int thumbOffset, int travel, int track, int thumb) {
+    const int room = track - thumb;
+    const int v = std::min(std::max(thumbOffset + travel, 0), std::max(room, 0));
+    int pos = 0;
+    int last = 0;
+    if (range.nPage != 0) {
+        last = range.nMax - range.nPage + 1;
+        // The far end of the room is the last position, reached exactly.
+        pos = room > 0 ? MulDivRounded(v, last - range.nMin, room) + range.nMin : range.nMin;
+    } else {
+        last = range.nMax;
+        pos = room > 0 ? MulDivRounded(v, range.nMax - range.nMin, room) + range.nMin : range.nMin;
+    }
+    pos = std::min(pos, last);
+    return std::max(pos, range.nMin);
+}
+
 }  // namespace skin

@@ -69,4 +69,11 @@ struct ThumbRange {
 };
 ThumbRange ControlThumb(const ScrollRange& range, int trackLength, int arrowSize);
 
+// The position a combo list's own thumb drag asks for. thumbOffset is where the thumb started
+// (from the end of the first arrow), travel how far the cursor has moved since the press, track
+// the length between the arrows and thumb the thumb's length. The thumb's room (track - thumb)
+// maps onto the range: its far end is the last position a page allows (nMax - nPage + 1), or nMax
+// without a page; past either end the position stays there.
+int ComboDragPosition(const ScrollRange& range, int thumbOffset, int travel, int track, int thumb);
+
 }  // namespace skin

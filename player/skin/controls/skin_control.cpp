@@ -110,6 +110,7 @@ void TSkinControl::ApplyColor() {
 void TSkinControl::ControlWndProc(tk::TMessage& message) {
     if (message.Msg == SKIN_ENABLE) {
         SkinActive = message.WParam > 0;
+        SkinActiveChanged();
         if (SkinActive) RepaintControl();
         return;
     }

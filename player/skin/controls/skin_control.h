@@ -61,6 +61,9 @@ public:
     // rect is the whole window at (0, 0).
     virtual void PaintSkin(HDC dc, const RECT& rect);
     virtual void ApplyColor();
+    // SKIN_ENABLE switched SkinActive: skinners with windows of their own over the control
+    // (bars, buttons) hide or show them here.
+    virtual void SkinActiveChanged() {}
 
     // The replacement procedure.
     void ControlWndProc(tk::TMessage& message);

@@ -8,9 +8,11 @@
 #include "bitmap_transforms.h"
 #include "button_drawing.h"
 #include "draw_skin_bitmap.h"
+#include "page_control.h"
 #include "paint_helpers.h"
 #include "skin_data.h"
 #include "skinner_factory.h"
+#include "win_skin_form.h"
 
 namespace skin {
 
@@ -31,6 +33,22 @@ void To24Bit(tk::TBitmap& bitmap) {
 
 void Clear(tk::TBitmap& bitmap) { bitmap.SetSize(0, 0); }
 
+// Posted by a tab control's skinner to itself: free the page a close box asked for once the
+// handler of SKIN_CLOSETAB and the press have returned. wParam the tab index, lParam the page.
+UINT CloseTabLaterMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Zentavo.Skin.CloseTabLater");
+    return message;
+}
+
+// Where the client area's origin lies in the window.
+POINT ClientOrigin(HWND window) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    return POINT{origin.x - frame.left, origin.y - frame.top};
+}
+
 }  // namespace
 
 TTabSide TabSideOfStyle(DWORD style) {
@@ -49,6 +67,8 @@ void TSkinTab::AttachControl(TWinSkinForm* form, TSkinData* data, bool changeCol
     TSkinControl::AttachControl(form, data, changeColor, canvas);
     if (!Attached) return;
     Enabled = (GetWindowLongW(Handle, GWL_STYLE) & WS_DISABLED) == 0;
+    auto* pages = dynamic_cast<tk::TPageControl*>(Control);
+    CloseBoxes = pages != nullptr && pages->Tag() == kCloseBoxesTag && pages->TabPosition() == tk::TTabPosition::tpTop;
     PrepareImages();
     FindScroller();
     SkinActive = true;
@@ -116,7 +136,57 @@ bool TSkinTab::BeforeDefault(tk::TMessage& message) {
         PaintByWmPaint(*this, message);
         return false;
     }
+    if (message.Msg == WM_LBUTTONDOWN && CloseBoxes && CloseBoxPressed(message)) {
+        message.Result = 0;
+        return false;
+    }
+    if (message.Msg == CloseTabLaterMessage() && message.Msg != 0) {
+        CloseDeferred(message);
+        return false;
+    }
     return TSkinControl::BeforeDefault(message);
+}
+
+bool TSkinTab::CloseBoxPressed(const tk::TMessage& message) {
+    auto* pages = dynamic_cast<tk::TPageControl*>(Control);
+    if (pages == nullptr) return false;
+    const POINT point{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
+    // Only the first box hit counts: the boxes never overlap, and one press closes one page.
+    int index = -1;
+    for (size_t i = 0; i < CloseRects.size(); ++i)
+        if (PtInRect(&CloseRects[i], point)) {
+            index = static_cast<int>(i);
+            break;
+        }
+    if (index < 0) return false;
+    // The boxes are those of the last paint: a page removed or moved since then has no box here.
+    if (index >= pages->PageCount() || static_cast<size_t>(index) >= closePages_.size() ||
+        closePages_[static_cast<size_t>(index)] != pages->Pages(index)) {
+        RepaintControl();
+        return false;
+    }
+    const void* page = pages->Pages(index);
+    HWND self = Handle;
+    HWND form = SkinForm != nullptr ? SkinForm->WindowHandle() : GetAncestor(self, GA_ROOT);
+    const LRESULT answer = SendMessageW(form, SKIN_CLOSETAB, reinterpret_cast<WPARAM>(self), index);
+    // The handler may have done anything, down to freeing the control with this skinner.
+    if (!IsWindow(self)) return true;
+    if (answer == 0) PostMessageW(self, CloseTabLaterMessage(), static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(page));
+    return true;
+}
+
+void TSkinTab::CloseDeferred(tk::TMessage& message) {
+    message.Result = 0;
+    auto* pages = dynamic_cast<tk::TPageControl*>(Control);
+    if (pages == nullptr) return;
+    const void* wanted = reinterpret_cast<const void*>(message.LParam);
+    // Looked up by identity: the page may have moved, or gone, while the message waited.
+    for (int i = 0; i < pages->PageCount(); ++i)
+        if (pages->Pages(i) == wanted) {
+            delete pages->Pages(i);
+            break;
+        }
+    RepaintControl();
 }
 
 std::wstring TSkinTab::TabText(int index, int& image) const {
@@ -160,6 +230,8 @@ void TSkinTab::PaintSkin(HDC dc, const RECT& rect) {
     const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
     const int selected = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
     auto images = reinterpret_cast<HIMAGELIST>(SendMessageW(Handle, TCM_GETIMAGELIST, 0, 0));
+    CloseRects.assign(static_cast<size_t>(std::max(count, 0)), RECT{});
+    closePages_.assign(CloseRects.size(), nullptr);
 
     if (!TabImage.Empty()) PaintStrip(dc, rect, pane, count, selected, images);
 
@@ -217,6 +289,7 @@ void TSkinTab::PaintStrip(HDC dc, const RECT& window, const RECT& pane, int coun
         }
         const int state = i == selected ? 2 : 1;
         DrawSkinPicture(work, at, picture, state);
+        if (CloseBoxes) DrawCloseBox(work, at, i, POINT{strip.left, strip.top});
         SetTextColor(work, tk::ColorToRGB(static_cast<tk::TColor>(state == 2 ? tabs.MouseOverColour2 : tabs.NormalColour2)));
         DrawImageAndText(*this, work, at, 1, text, image, images);
     }
@@ -235,6 +308,28 @@ void TSkinTab::PaintStrip(HDC dc, const RECT& window, const RECT& pane, int coun
     }
     BitBlt(dc, strip.left, strip.top, Width(strip), Height(strip), StripImage.Canvas().Handle(), 0, 0, SRCCOPY);
     RestoreDC(dc, saved);
+}
+
+// A square of 6 pixels with both diagonals near the tab's top right corner, in the strip's
+// current pen. Its place is kept in client coordinates, edges included, for the press.
+void TSkinTab::DrawCloseBox(HDC dc, const RECT& tab, int index, POINT stripOrigin) {
+    const int left = tab.right - 8, top = tab.top + 2, right = tab.right - 2, bottom = tab.top + 8;
+    MoveToEx(dc, left, top, nullptr);
+    LineTo(dc, right, top);
+    LineTo(dc, right, bottom);
+    LineTo(dc, left, bottom);
+    LineTo(dc, left, top);
+    LineTo(dc, right, bottom);
+    MoveToEx(dc, right, top, nullptr);
+    LineTo(dc, left, bottom);
+    RECT box{left, top, right + 1, bottom + 1};
+    const POINT client = ClientOrigin(Handle);
+    OffsetRect(&box, stripOrigin.x - client.x, stripOrigin.y - client.y);
+    const auto at = static_cast<size_t>(index);
+    if (at >= CloseRects.size()) return;
+    CloseRects[at] = box;
+    if (auto* pages = dynamic_cast<tk::TPageControl*>(Control); pages != nullptr && index < pages->PageCount())
+        closePages_[at] = pages->Pages(index);
 }
 
 }  // namespace skin

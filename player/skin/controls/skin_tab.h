@@ -9,6 +9,12 @@
 // is turned the same way. The tab scroller (the up-down child shown when the tabs overflow) gets
 // a skinner of its own and is never painted over by the strip.
 //
+// A page control marked for it (Tag 7777, tabs on top) shows a close box on each tab. A click on
+// one asks the form's window with SKIN_CLOSETAB (wParam the tab control, lParam the tab index);
+// answered 0, the page is freed once that handler has returned, so nothing the handler or the
+// caller still holds points at a freed page. The boxes are those of the last paint: a box whose
+// page has gone or moved since then does nothing.
+//
 // GUI thread only; the pictures are prepared at attach and again on every skin change.
 #pragma once
 
@@ -16,11 +22,19 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 #include "bitmap.h"
 #include "skin_control.h"
 
 namespace skin {
+
+// Sent to the form's window before a page is closed from its close box: wParam the tab control's
+// window, lParam the tab index. Answered 0 (the default), the page is freed; else it stays.
+constexpr UINT SKIN_CLOSETAB = 0x3507;
+
+// The Tag that gives a page control with top tabs a close box on each tab.
+constexpr int kCloseBoxesTag = 7777;
 
 // Where the tabs are, from the window style.
 enum TTabSide : unsigned char { tsTop = 0, tsBottom = 1, tsLeft = 2, tsRight = 3 };
@@ -41,6 +55,8 @@ public:
     tk::TBitmap PaneImage;   // the pane picture, turned for the tab side
     tk::TBitmap StripImage;  // work bitmap of the strip, lying like a top strip while drawn
     TTabSide TabSide = tsTop;
+    bool CloseBoxes = false;
+    std::vector<RECT> CloseRects;  // per tab, in client coordinates, as last painted; empty: none
     TSkinControl* ScrollerSkinner = nullptr;  // made once; owned like the tab skinner
 
 private:
@@ -49,6 +65,14 @@ private:
     HWND FindScroller();
     void PaintStrip(HDC dc, const RECT& window, const RECT& pane, int count, int selected, HIMAGELIST images);
     std::wstring TabText(int index, int& image) const;
+    void DrawCloseBox(HDC dc, const RECT& tab, int index, POINT stripOrigin);
+    // The press on a close box; false when the press hit none (or a stale one) and goes on.
+    bool CloseBoxPressed(const tk::TMessage& message);
+    // Frees the page posted by CloseBoxPressed, if it is still one of the control's pages.
+    void CloseDeferred(tk::TMessage& message);
+
+    // The page each close box was drawn for; only compared, never followed.
+    std::vector<const void*> closePages_;
 };
 
 }  // namespace skin

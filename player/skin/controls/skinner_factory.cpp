@@ -8,11 +8,15 @@
 #include "skin_button.h"
 #include "skin_check_box.h"
 #include "skin_combo_box.h"
+#include "skin_date_time.h"
 #include "skin_control.h"
 #include "skin_edit.h"
 #include "skin_group_box.h"
 #include "skin_list_view.h"
+#include "skin_media_player.h"
 #include "skin_scrollbar.h"
+#include "skin_scrollbar_h.h"
+#include "combox_scroll_bar.h"
 #include "skin_status_bar.h"
 #include "skin_progress.h"
 #include "skin_track_bar.h"
@@ -21,6 +25,11 @@
 #include "skin_sizer.h"
 #include "skin_tab.h"
 #include "skin_tab_sheet.h"
+#include "skin_tab31.h"
+#include "skin_tab_btn.h"
+#include "skin_adv_page.h"
+#include "skin_obj_image.h"
+#include "skin_sc_control.h"
 #include "skin_menu_button.h"
 #include "skin_speed_button.h"
 
@@ -35,10 +44,7 @@ SkinnerMaker Maker() {
     return [](tk::TComponent* owner) -> TSkinControl* { return new T(owner); };
 }
 
-// One row a skinner class. Names the dispatch can ask for but that have no row yet make
-// nothing:
-// TSkinTabBtn, TSkinTab31, TSkinMP,
-// TSkinObjImage, TSkinDateTime, TSkinAdvPage.
+// One row a skinner class; a name without a row makes nothing.
 const std::map<std::wstring, SkinnerMaker>& Makers() {
     static const std::map<std::wstring, SkinnerMaker> makers = {
         {L"TSkinBitButton", Maker<TSkinBitButton>()},
@@ -52,6 +58,8 @@ const std::map<std::wstring, SkinnerMaker>& Makers() {
         {L"TSkinProgress", Maker<TSkinProgress>()},
         {L"TSkinRadioButton", Maker<TSkinRadioButton>()},
         {L"TSkinScrollbar", Maker<TSkinScrollbar>()},
+        {L"TSkinScrollbarH", Maker<TSkinScrollbarH>()},
+        {L"TComboxScrollBar", Maker<TComboxScrollBar>()},
         {L"TSkinStatusBar", Maker<TSkinStatusBar>()},
         {L"TSkinTrackBar", Maker<TSkinTrackBar>()},
         {L"TSkinUpDown", Maker<TSkinUpDown>()},
@@ -59,8 +67,15 @@ const std::map<std::wstring, SkinnerMaker>& Makers() {
         {L"TSkinSizer", Maker<TSkinSizer>()},
         {L"TSkinTab", Maker<TSkinTab>()},
         {L"TSkinTabSheet", Maker<TSkinTabSheet>()},
+        {L"TSkinTab31", Maker<TSkinTab31>()},
+        {L"TSkinTabBtn", Maker<TSkinTabBtn>()},
+        {L"TSkinAdvPage", Maker<TSkinAdvPage>()},
+        {L"TSkinObjImage", Maker<TSkinObjImage>()},
+        {L"TSkinScControl", Maker<TSkinScControl>()},
         {L"TSkinSpeedButton", Maker<TSkinSpeedButton>()},
         {L"TSkinMenuButton", Maker<TSkinMenuButton>()},
+        {L"TSkinMP", Maker<TSkinMP>()},
+        {L"TSkinDateTime", Maker<TSkinDateTime>()},
     };
     return makers;
 }

@@ -2,10 +2,14 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cwctype>
+#include <string>
 
 #include "draw_skin_bitmap.h"
 #include "optional_user32.h"
+#include "published_properties.h"
 #include "skin_control.h"
 #include "skin_data.h"
 #include "strip_frame.h"
@@ -71,16 +75,29 @@ void TWScrollbar::AttachBar(TSkinControl* skinner, tk::TControl* control, TBarKi
     TargetControl = control;
     if (skinner != nullptr && skinner->SkinData != nullptr)
         SetColor(skinner->ParentColorOf(skinner->SkinData->Colours.ButtonFace));
-    AttachBarWindow(skinner, windowed->Handle(), kind);
+    if (kind != bkControl) {
+        AttachBarWindow(skinner, windowed->Handle(), kind);
+        return;
+    }
+    // A scroll-bar control runs across unless its Kind says it runs horizontally.
+    std::wstring direction = tk::GetEnumPropByName(control, L"Kind");
+    std::transform(direction.begin(), direction.end(), direction.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    Cover(skinner, windowed->Handle(), kind, direction == L"sbhorizontal" ? 0 : 1);
 }
 
 void TWScrollbar::AttachBarWindow(TSkinControl* skinner, HWND window, TBarKind kind) {
-    // A scroll-bar control (kind 2) has no overlay yet: it keeps its native look.
-    if (window == nullptr || kind == bkControl) return;
+    // A scroll-bar control is only covered through its toolkit control, which says its direction.
+    if (kind == bkControl) return;
+    Cover(skinner, window, kind, kind == bkVertical ? 1 : 0);
+}
+
+void TWScrollbar::Cover(TSkinControl* skinner, HWND window, TBarKind kind, int vertical) {
+    if (window == nullptr) return;
     Skinner = skinner;
     Target = window;
     BarKind = kind;
-    Vertical = kind == bkVertical ? 1 : 0;
+    Vertical = vertical;
     SetParentWindow(GetParent(window));
     HandleNeeded();
     Place(window);
@@ -89,7 +106,28 @@ void TWScrollbar::AttachBarWindow(TSkinControl* skinner, HWND window, TBarKind k
 bool TWScrollbar::ReadBar(SCROLLBARINFO& info) const {
     info = SCROLLBARINFO{};
     info.cbSize = sizeof info;
-    return Target != nullptr && SafeGetScrollBarInfo(Target, Vertical ? OBJID_VSCROLL : OBJID_HSCROLL, info);
+    if (Target == nullptr) return false;
+    if (BarKind == bkControl) return ReadControlBar(info);
+    return SafeGetScrollBarInfo(Target, Vertical ? OBJID_VSCROLL : OBJID_HSCROLL, info);
+}
+
+// The control is the bar: its whole window, its range, and its thumb by the rule painting and
+// pressing share (an empty range never divides by zero).
+bool TWScrollbar::ReadControlBar(SCROLLBARINFO& info) const {
+    if (!IsWindow(Target) || !GetWindowRect(Target, &info.rcScrollBar)) return false;
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+    if (!GetScrollInfo(Target, SB_CTL, &scroll)) return false;
+    const RECT& r = info.rcScrollBar;
+    const int length = Vertical ? r.bottom - r.top : r.right - r.left;
+    const ThumbRange thumb = ControlThumb(
+        ScrollRange{scroll.nMin, scroll.nMax, static_cast<int>(scroll.nPage), scroll.nPos}, length, ArrowSize);
+    info.xyThumbTop = thumb.start;
+    info.xyThumbBottom = thumb.end;
+    info.dxyLineButton = ArrowSize;
+    if (!IsWindowEnabled(Target)) info.rgstate[0] |= STATE_SYSTEM_UNAVAILABLE;
+    return true;
 }
 
 void TWScrollbar::HidePanel() {
@@ -112,6 +150,7 @@ void TWScrollbar::Place(HWND window) {
     const RECT& bar = info.rcScrollBar;
     const int width = bar.right - bar.left, height = bar.bottom - bar.top;
     BarOrigin = POINT{bar.left, bar.top};
+    if (BarKind == bkControl) ScreenToClient(GetParent(window), &BarOrigin);
     BarRect = bar;
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&BarRect), 2);
     TrackLength = Vertical ? height : width;
@@ -130,7 +169,7 @@ void TWScrollbar::Place(HWND window) {
         above = GetWindow(above, GW_HWNDPREV);
     }
     if (!inPlace) SetWindowPos(self, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    POINT origin = BarOrigin;
+    POINT origin{bar.left, bar.top};
     ScreenToClient(GetParent(self), &origin);
     MoveWindow(self, origin.x, origin.y, width, height, TRUE);
     if (!IsWindowVisible(self)) ShowWindow(self, SW_SHOWNA);
@@ -200,23 +239,23 @@ void TWScrollbar::MouseLeave() {
     Repaint();
 }
 
-// The press goes to the target as the non-client press on its bar: the system's tracking runs
-// inside the SendMessage (scrolling, auto-repeat, the thumb drag) and returns at the release.
+// The press goes to the target as the press on its bar the native code expects: the system's
+// tracking runs inside the SendMessage (scrolling, auto-repeat, the thumb drag) and returns at the
+// release.
 void TWScrollbar::ButtonDown(tk::TMessage& message) {
     GetCursorPos(&PressCursor);
     SCROLLBARINFO info;
     if (ReadBar(info)) {
         PressThumbStart = info.xyThumbTop;
-        BarOrigin = POINT{info.rcScrollBar.left, info.rcScrollBar.top};
+        if (BarKind != bkControl) BarOrigin = POINT{info.rcScrollBar.left, info.rcScrollBar.top};
     }
     const POINT point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
     HotPart = HitTest(point);
-    const POINT screen{point.x + BarOrigin.x, point.y + BarOrigin.y};
     Pressed = true;
     Repaint();
     HotPart = HitTest(point);
     ReleaseCapture();
-    SendMessageW(Target, WM_NCLBUTTONDOWN, HitCode(), MAKELPARAM(screen.x, screen.y));
+    HandToTarget(true, point, true);
     Pressed = false;
     ReleaseCapture();
     // The tracking is over: the pressed look goes, whatever the target reported last.
@@ -226,8 +265,25 @@ void TWScrollbar::ButtonDown(tk::TMessage& message) {
 void TWScrollbar::ButtonUp(tk::TMessage& message) {
     Pressed = false;
     ReleaseCapture();
-    const POINT screen{GET_X_LPARAM(message.LParam) + BarOrigin.x, GET_Y_LPARAM(message.LParam) + BarOrigin.y};
-    PostMessageW(Target, WM_NCLBUTTONUP, HitCode(), MAKELPARAM(screen.x, screen.y));
+    HandToTarget(false, POINT{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)}, false);
+    if (BarKind == bkControl) Repaint();
+}
+
+void TWScrollbar::HandToTarget(bool down, POINT point, bool send) {
+    UINT msg = 0;
+    WPARAM wparam = 0;
+    if (BarKind == bkControl) {
+        msg = down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+        wparam = down ? MK_LBUTTON : 0;
+    } else {
+        msg = down ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+        wparam = HitCode();
+        point.x += BarOrigin.x;
+        point.y += BarOrigin.y;
+    }
+    const LPARAM lparam = MAKELPARAM(point.x, point.y);
+    if (send) SendMessageW(Target, msg, wparam, lparam);
+    else PostMessageW(Target, msg, wparam, lparam);
 }
 
 void TWScrollbar::PaintBar(HDC dc) {
@@ -235,7 +291,6 @@ void TWScrollbar::PaintBar(HDC dc) {
     if (data == nullptr || data->Scrollbar == nullptr || data->Scrollbar->Image.Empty()) return;
     SCROLLBARINFO info;
     if (!ReadBar(info) || (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) != 0) return;
-    const bool enabled = BarEnabled(Target, info);
     RECT bar = info.rcScrollBar;
     OffsetRect(&bar, -bar.left, -bar.top);
     RECT client{};
@@ -244,36 +299,9 @@ void TWScrollbar::PaintBar(HDC dc) {
     const bool vertical = Vertical != 0;
     TrackLength = vertical ? bar.bottom : bar.right;
 
-    tk::TBitmap& strip = data->Scrollbar->Image;
-    int thickness = strip.Height();
-    if (std::abs(thickness - ArrowSize) > 2) thickness = ArrowSize;
-    tk::TBitmap& work = WorkBitmap();
-    work.SetSize(bar.right, bar.bottom);
-    if (work.Empty()) return;
-    const RECT whole = bar;
-    HDC w = work.Canvas().Handle();
-    SetStretchBltMode(w, HALFTONE);
-    Skinner->FillSkinColor(w, whole);
-    if (vertical) bar.right = thickness;
-    else bar.bottom = thickness;
-
-    // The track between the arrows.
-    TDataSkinObject* track = vertical ? data->VertScroll.get() : data->HorzScroll.get();
-    if (track != nullptr && !track->Image.Empty()) {
-        SkinPicture picture = track->Picture();
-        picture.frameCount = kTrackFrames;
-        DrawSkinPicture(w, Along(bar, vertical, ArrowSize, TrackLength - ArrowSize), picture, TrackFrame(enabled));
-    }
-
-    // The arrows, halved on a bar shorter than two of them.
-    const int arrow = ArrowLength(ArrowSize, TrackLength);
-    DrawStripFrame(work.Canvas(), Along(bar, vertical, 0, arrow), kStripFrames,
-                   ArrowFrame(vertical, spFirstArrow, LookOf(spFirstArrow, HotPart, Pressed)), strip);
-    DrawStripFrame(work.Canvas(), Along(bar, vertical, TrackLength - arrow, TrackLength), kStripFrames,
-                   ArrowFrame(vertical, spSecondArrow, LookOf(spSecondArrow, HotPart, Pressed)), strip);
-
-    // The thumb: under the cursor while it is dragged, else where the system has it.
-    if (Pressed && HotPart == spThumb) {
+    // The thumb: under the cursor while the system drags a window's bar, else where the system (or
+    // for a control, its range) has it.
+    if (Pressed && HotPart == spThumb && BarKind != bkControl) {
         POINT cursor{};
         GetCursorPos(&cursor);
         const int travel = vertical ? cursor.y - PressCursor.y : cursor.x - PressCursor.x;
@@ -284,23 +312,73 @@ void TWScrollbar::PaintBar(HDC dc) {
         ThumbStart = info.xyThumbTop;
         ThumbEnd = info.xyThumbBottom;
     }
-    const int thumbLength = ThumbEnd - ThumbStart;
-    if (enabled && thumbLength > 0 && ThumbStart >= 0 && ThumbEnd <= TrackLength) {
-        const ScrollLook look = LookOf(spThumb, HotPart, Pressed);
+    BarPaint look;
+    look.vertical = vertical;
+    look.width = bar.right;
+    look.height = bar.bottom;
+    look.arrowSize = ArrowSize;
+    look.enabled = BarEnabled(Target, info);
+    look.thumbStart = ThumbStart;
+    look.thumbEnd = ThumbEnd;
+    look.hotPart = HotPart;
+    look.pressed = Pressed;
+    PaintSkinBar(dc, POINT{0, 0}, look, *Skinner);
+}
+
+void PaintSkinBar(HDC dc, POINT at, const BarPaint& look, TSkinControl& skinner) {
+    TSkinData* data = skinner.SkinData;
+    if (data == nullptr || data->Scrollbar == nullptr || data->Scrollbar->Image.Empty()) return;
+    if (look.width <= 0 || look.height <= 0) return;
+    const bool vertical = look.vertical;
+    const int arrowSize = look.arrowSize;
+    const int trackLength = vertical ? look.height : look.width;
+    tk::TBitmap& strip = data->Scrollbar->Image;
+    int thickness = strip.Height();
+    if (std::abs(thickness - arrowSize) > 2) thickness = arrowSize;
+    tk::TBitmap& work = WorkBitmap();
+    work.SetSize(look.width, look.height);
+    if (work.Empty()) return;
+    const RECT whole{0, 0, look.width, look.height};
+    HDC w = work.Canvas().Handle();
+    SetStretchBltMode(w, HALFTONE);
+    // ButtonFace under everything, also beside the elements of a bar thicker than they are.
+    skinner.FillSkinColor(w, whole);
+    RECT bar = whole;
+    if (vertical) bar.right = std::min<LONG>(bar.right, thickness);
+    else bar.bottom = std::min<LONG>(bar.bottom, thickness);
+
+    // The track between the arrows.
+    TDataSkinObject* track = vertical ? data->VertScroll.get() : data->HorzScroll.get();
+    if (track != nullptr && !track->Image.Empty()) {
+        SkinPicture picture = track->Picture();
+        picture.frameCount = kTrackFrames;
+        DrawSkinPicture(w, Along(bar, vertical, arrowSize, trackLength - arrowSize), picture, TrackFrame(look.enabled));
+    }
+
+    // The arrows, halved on a bar shorter than two of them.
+    const int arrow = ArrowLength(arrowSize, trackLength);
+    DrawStripFrame(work.Canvas(), Along(bar, vertical, 0, arrow), kStripFrames,
+                   ArrowFrame(vertical, spFirstArrow, LookOf(spFirstArrow, look.hotPart, look.pressed)), strip);
+    DrawStripFrame(work.Canvas(), Along(bar, vertical, trackLength - arrow, trackLength), kStripFrames,
+                   ArrowFrame(vertical, spSecondArrow, LookOf(spSecondArrow, look.hotPart, look.pressed)), strip);
+
+    const int thumbLength = look.thumbEnd - look.thumbStart;
+    if (look.enabled && thumbLength > 0 && look.thumbStart >= 0 && look.thumbEnd <= trackLength) {
+        const ScrollLook state = LookOf(spThumb, look.hotPart, look.pressed);
         TDataSkinObject* thumb = vertical ? data->VertScrollThumb.get() : data->HorzScrollThumb.get();
         if (thumb != nullptr && !thumb->Image.Empty()) {
             SkinPicture picture = thumb->Picture();
             picture.tileCentre = false;
-            DrawSkinPicture(w, Along(bar, vertical, ThumbStart, ThumbEnd), picture, ThumbFrame(look));
+            DrawSkinPicture(w, Along(bar, vertical, look.thumbStart, look.thumbEnd), picture, ThumbFrame(state));
         }
         const int glyph = strip.Height();
         const int offset = (thumbLength - glyph) / 2;
-        const int from = ThumbStart + offset, to = from + glyph;
-        if (glyph < thumbLength + 2 && from >= 0 && to <= TrackLength)
-            DrawStripFrame(work.Canvas(), Along(bar, vertical, from, to), kStripFrames, GripFrame(vertical, look), strip);
+        const int from = look.thumbStart + offset, to = from + glyph;
+        if (glyph < thumbLength + 2 && from >= 0 && to <= trackLength)
+            DrawStripFrame(work.Canvas(), Along(bar, vertical, from, to), kStripFrames, GripFrame(vertical, state), strip);
     }
 
-    BitBlt(dc, 0, 0, whole.right, whole.bottom, w, 0, 0, SRCCOPY);
+    BitBlt(dc, at.x, at.y, look.width, look.height, w, 0, 0, SRCCOPY);
 }
 
 }  // namespace skin

@@ -6,9 +6,11 @@
 // expects, so scrolling, auto-repeat and the thumb drag stay the system's own; while that
 // tracking runs the panel draws the pressed element (and the thumb under the cursor).
 //
-// Kinds: 0 the window's horizontal bar, 1 its vertical bar. (Kind 2, a scroll-bar control, is
-// not built yet.) The panel is owned by its skinner (TSkinScrollbar), which places it whenever
-// the window changes and frees it when it unskins. GUI thread only.
+// Kinds: 0 the window's horizontal bar, 1 its vertical bar, 2 a scroll-bar control (the panel
+// covers the whole control, reads the range from it and hands it the press as a client press;
+// the control's Kind property says which way it runs). The panel is owned by its skinner
+// (TSkinScrollbar, TSkinScrollbarH, TSkinScControl), which places it whenever the window changes
+// and frees it when it unskins. GUI thread only.
 #pragma once
 
 #include <windows.h>
@@ -20,6 +22,23 @@ namespace skin {
 
 class TSkinControl;
 
+// One bar as it is to be painted: its size, which way it runs, its arrows' length, its thumb
+// [thumbStart, thumbEnd) along the axis, and the part shown hot or pressed.
+struct BarPaint {
+    bool vertical = false;
+    int width = 0, height = 0;
+    int arrowSize = 0;
+    bool enabled = true;
+    int thumbStart = 0, thumbEnd = 0;
+    int hotPart = -1;
+    bool pressed = false;
+};
+
+// Composes the bar off-screen from the skinner's skin (ButtonFace, the track, the arrows and,
+// when enabled, the thumb with its grip) and copies it to dc with its top-left corner at `at`, so
+// the bar never flickers. Nothing without the skin's "Scrollbar" strip.
+void PaintSkinBar(HDC dc, POINT at, const BarPaint& bar, TSkinControl& skinner);
+
 // The bar kinds a panel covers.
 enum TBarKind : unsigned char { bkHorizontal = 0, bkVertical = 1, bkControl = 2 };
 
@@ -29,10 +48,10 @@ public:
     explicit TWScrollbar(TSkinControl* skinner);
     ~TWScrollbar() override;
 
-    // Covers the bar of control (a toolkit control with a window) of kind 0 or 1; the panel takes
+    // Covers the bar of control (a toolkit control with a window) of any kind; the panel takes
     // the colour of the control's parent.
     void AttachBar(TSkinControl* skinner, tk::TControl* control, TBarKind kind);
-    // The same over a window without a toolkit control.
+    // The same over a window without a toolkit control (kinds 0 and 1).
     void AttachBarWindow(TSkinControl* skinner, HWND window, TBarKind kind);
     // Puts the panel over the bar as it is now, or hides it when the bar or the window is hidden
     // (window: the target; the panel never covers another window).
@@ -51,7 +70,7 @@ public:
     int ArrowSize = 0;
     int TrackLength = 0;
     int ThumbStart = 0, ThumbEnd = 0;
-    POINT BarOrigin{};    // the bar's top-left corner on the screen
+    POINT BarOrigin{};    // the bar's top-left corner: on the screen, or for kind 2 in the parent
     POINT PressCursor{};  // the cursor at the last press (screen)
     int PressThumbStart = 0;
     int HotPart = spNone;
@@ -64,14 +83,20 @@ protected:
     void WndProc(tk::TMessage& message) override;
 
 private:
-    // The bar's information now; false when it cannot be read.
+    void Cover(TSkinControl* skinner, HWND window, TBarKind kind, int vertical);
+    // The bar's information now (for kind 2 made up from the control's range, with the thumb
+    // by the one rule painting and pressing share); false when it cannot be read.
     bool ReadBar(SCROLLBARINFO& info) const;
+    bool ReadControlBar(SCROLLBARINFO& info) const;
     void PaintBar(HDC dc);
     void MouseMove(tk::TMessage& message);
     void MouseLeave();
     void ButtonDown(tk::TMessage& message);
     void ButtonUp(tk::TMessage& message);
     UINT HitCode() const { return BarKind == bkVertical ? HTVSCROLL : HTHSCROLL; }
+    // The press or release handed to the target: a non-client one on a window's bar, a client
+    // one on a scroll-bar control (at the same point: the panel lies exactly over it).
+    void HandToTarget(bool down, POINT point, bool send);
 };
 
 }  // namespace skin

@@ -111,5 +111,34 @@ TEST(ScrollRules, AScrollBarControlsThumbHasOneRuleEvenForAnEmptyRange) {
     }
 }
 
+TEST(ScrollRules, TheComboListDragMapsTheThumbsRoomOntoEveryPositionAndStopsAtTheEnds) {
+    // A list of 40 items showing 10 (positions 0..30), or a range without a page (0..30). The
+    // track between the arrows is 140 pixels, the thumb 40: 100 pixels of room.
+    const ScrollRange paged{0, 39, 10, 0}, plain{0, 30, 0, 0};
+    struct Case {
+        const char* name;
+        ScrollRange range;
+        int offset, travel, pos;
+    };
+    const Case cases[] = {
+        {"paged, not moved", paged, 0, 0, 0},
+        {"paged, half way", paged, 0, 50, 15},
+        {"paged, from a thumb already down the track", paged, 30, 20, 15},
+        {"paged, one pixel short of the end: the last but one position", paged, 0, 98, 29},
+        {"paged, at the end: the last position a page allows", paged, 0, 100, 30},
+        {"paged, dragged past the end", paged, 0, 400, 30},
+        {"paged, dragged above the start", paged, 10, -300, 0},
+        {"no page, half way", plain, 0, 50, 15},
+        {"no page, at the end: nMax", plain, 0, 100, 30},
+        {"no page, past the end", plain, 20, 500, 30},
+        {"an offset range", ScrollRange{100, 139, 10, 100}, 0, 100, 130},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ComboDragPosition(c.range, c.offset, c.travel, 140, 40), c.pos) << c.name;
+
+    // A thumb filling the whole track has no room: the position stays at the start.
+    EXPECT_EQ(ComboDragPosition(paged, 0, 50, 40, 40), 0);
+    EXPECT_EQ(ComboDragPosition(paged, 0, 50, 30, 40), 0);
+}
+
 }  // namespace
 }  // namespace skin

@@ -3,7 +3,9 @@
 // all different and none is near the magenta key.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
+#include <utility>
 #include <string>
 
 #include "bmp_file.h"
@@ -92,6 +94,32 @@ TEST(FlatSkinColours, ColoursAreUniqueAndFarFromMagenta) {
     for (uint32_t colour : {kColourButtonFace, kColourMenubar, kColourHilight, kColourTitleTextNoActive,
                             kButtonsNormalColour2, kStatusBarEdgesNormalColour2})
         EXPECT_TRUE(seen.insert(colour).second) << std::hex << colour;
+}
+
+// The media player bar's pictures: each holds its table colour in its square and olive around it,
+// and no colour is another picture's or a skin's.
+TEST(FlatSkinColours, MediaPlayerPicturesHoldTheirTableColours) {
+    std::set<uint32_t> seen;
+    for (const Entry& e : kObjects)
+        for (int i = 0; i < e.object->frames * zone::kCount; ++i) seen.insert(e.colours[i]);
+    const Block& square = kMediaPlayerSquare;
+    for (int k = 0; k < 3; ++k)
+        for (int b = 0; b < 9; ++b) {
+            std::string name = std::string(kMediaPlayerKinds[k]) + "_" + kMediaPlayerButtons[b];
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const std::string path = std::string(FLAT_SKIN_SOURCES) + "/media_player/" + name + ".bmp";
+            std::optional<skinpack::Picture> p = skinpack::DecodeBmp24(skinpack::ReadFileBytes(path));
+            ASSERT_TRUE(p) << path;
+            ASSERT_EQ(p->width, kMediaPlayerPictureWidth) << name;
+            ASSERT_EQ(p->height, kMediaPlayerPictureHeight) << name;
+            const uint32_t colour = kMediaPlayerColours[k][b];
+            EXPECT_TRUE(seen.insert(colour).second) << name;
+            EXPECT_EQ(p->at(square.x, square.y), RgbOf(colour)) << name;
+            EXPECT_EQ(p->at(square.x + square.w - 1, square.y + square.h - 1), RgbOf(colour)) << name;
+            for (auto [x, y] : {std::pair{0, 0}, std::pair{square.x - 1, square.y}, std::pair{square.x + square.w, square.y},
+                                std::pair{square.x, square.y + square.h}, std::pair{p->width - 1, p->height - 1}})
+                EXPECT_EQ(p->at(x, y), RgbOf(kMediaPlayerOlive)) << name << " at " << x << "," << y;
+        }
 }
 
 }  // namespace

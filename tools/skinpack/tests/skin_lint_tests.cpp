@@ -168,6 +168,12 @@ TEST(SkinLint, EachRuleNamesWhatIsWrong) {
          "LeftTopHeight 20 is below the caption height 24"},
         {"check strip remapped", [](Skin& s) { s.Picture("check.bmp") = Solid(13 * 12, 13); }, Severity::Warning,
          "CheckButton has 12 frames"},
+        {"check strip too short for other families",
+         [](Skin& s) {
+             Replace(s.rest, "CheckButton=check.bmp\r\n", "CheckButton=check.bmp\r\nCheckButtonFrame=3\r\n");
+             s.Picture("check.bmp") = Solid(39, 13);
+         },
+         Severity::Warning, "CheckButton has 3 frames: the glyphs other families"},
         {"section nothing in the player draws",
          [](Skin& s) {
              s.rest += "[Headerbar]\r\nImage=header.bmp\r\n";

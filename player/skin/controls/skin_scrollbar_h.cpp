@@ -1,0 +1,89 @@
+#include "skin_scrollbar_h.h"
+
+#include "w_scrollbar.h"
+
+namespace skin {
+
+TK_CLASS_INFO(TSkinScrollbarH, TSkinControl, {})
+
+TSkinScrollbarH::TSkinScrollbarH(tk::TComponent* owner) : TSkinControl(owner) {}
+
+TSkinScrollbarH::~TSkinScrollbarH() { FreeBars(); }
+
+void TSkinScrollbarH::AttachWindow(HWND window, TSkinData* data, TWinSkinForm* form, tk::TCanvas* canvas) {
+    if (Attached || window == nullptr || data == nullptr) return;
+    TSkinControl::AttachWindow(window, data, form, canvas);
+    if (!Attached) return;
+    HorzBar = new TWScrollbar(this);
+    VertBar = new TWScrollbar(this);
+    HorzBar->AttachBarWindow(this, window, bkHorizontal);
+    VertBar->AttachBarWindow(this, window, bkVertical);
+}
+
+void TSkinScrollbarH::FreeBars() {
+    delete HorzBar;
+    delete VertBar;
+    HorzBar = nullptr;
+    VertBar = nullptr;
+}
+
+void TSkinScrollbarH::PlaceBars() {
+    for (TWScrollbar* bar : {HorzBar, VertBar})
+        if (bar != nullptr) bar->Place(Handle);
+}
+
+void TSkinScrollbarH::HideBars() {
+    for (TWScrollbar* bar : {HorzBar, VertBar})
+        if (bar != nullptr) bar->HidePanel();
+}
+
+void TSkinScrollbarH::RestoreColor() {
+    TSkinControl::RestoreColor();
+    if (State != scWindowDestroyed) {
+        FreeBars();
+        return;
+    }
+    // The window is gone but the panels are its parent's children: they must not stay over the
+    // empty place until the skinner is freed.
+    HideBars();
+}
+
+void TSkinScrollbarH::AfterDefault(tk::TMessage& message) {
+    // A hidden window takes both panels with it (they are its parent's children, not its own).
+    if (Handle != nullptr && !IsWindowVisible(Handle)) HideBars();
+    switch (message.Msg) {
+    case WM_SIZE:
+    case WM_NCPAINT:
+        PlaceBars();
+        RepaintControl();
+        return;
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
+        if (bar == nullptr) return;
+        bar->HotPart = LOWORD(message.WParam);
+        bar->Repaint();
+        return;
+    }
+    default:
+        break;
+    }
+    TSkinControl::AfterDefault(message);
+}
+
+void TSkinScrollbarH::PaintSkin(HDC dc, const RECT&) {
+    for (TWScrollbar* bar : {HorzBar, VertBar})
+        if (bar != nullptr && bar->Shown) bar->Repaint();
+    if (HorzBar == nullptr || VertBar == nullptr || !HorzBar->Shown || !VertBar->Shown) return;
+    // The bars' rectangles are in client coordinates, the DC is the whole window's: the offset is
+    // the window's real border.
+    RECT window{};
+    POINT client{0, 0};
+    if (!GetWindowRect(Handle, &window) || !ClientToScreen(Handle, &client)) return;
+    const int dx = client.x - window.left, dy = client.y - window.top;
+    const RECT corner{VertBar->BarRect.left + dx, HorzBar->BarRect.top + dy, VertBar->BarRect.right + dx,
+                      HorzBar->BarRect.bottom + dy};
+    FillSkinColor(dc, corner);
+}
+
+}  // namespace skin
