@@ -1,5 +1,7 @@
 // Where the menu bar's items go: one after the other from the margin, each as wide as its
 // caption in the menu font plus a gap.
+#include <algorithm>
+
 #include "screen.h"
 #include "skin_data.h"
 #include "skin_menu_bar.h"
@@ -13,6 +15,7 @@ constexpr int kMarginPastLeftCap = 4;
 constexpr int kMarginPastRightCap = 8;
 constexpr int kMarginOfNarrowBar = 12;
 constexpr int kItemGap = 10;
+constexpr int kGapBeforeMdiButtons = 5;
 
 // The caption's width in the menu font; 0 for an empty caption, which gets no gap either.
 int ItemWidth(HDC dc, const std::wstring& caption) {
@@ -48,6 +51,11 @@ void TWinSkinMenu::LayoutIn(const SliceRect& bar) {
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ oldFont = SelectObject(dc, tk::Screen->MenuFont().Handle());
     int x = rightToLeft ? bar.right - margin : bar.left + margin;
+    // Right to left, the items start at the bar's right end, where a maximized MDI child's
+    // buttons sit: they start left of those buttons instead, so no caption runs under them.
+    if (rightToLeft)
+        for (const TWinSysButton* button : Form->MenuBarButtons())
+            x = std::min(x, button->Rect.left - kGapBeforeMdiButtons);
     for (const auto& button : Buttons) {
         if (!button->Visible) {
             button->Rect = {};

@@ -62,7 +62,8 @@ public:
     // what the window's menu says, the others take caption, enabling and command from their
     // toolkit item. Then SetMenu(window, 0) and Layout.
     void RebuildForMdi();
-    // Item rectangles by the margin and text-width rule.
+    // Item rectangles by the margin and text-width rule; right to left they also stop 5 pixels
+    // short of the maximized MDI child's buttons the bar shows.
     void Layout();
     // The bar's background and captions at BarRect on dc.
     void Paint(HDC dc, const SliceRect& rect);
