@@ -32,10 +32,9 @@ void TSkinControl::Detach() {
     SkinForm = nullptr;
 }
 
-void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* data, bool changeColor, tk::TCanvas* canvas) {
-    if (Attached) return;
+bool TSkinControl::TakeOwnerControl(TWinSkinForm* form, TSkinData* data, bool changeColor, tk::TCanvas* canvas) {
     auto* control = dynamic_cast<tk::TControl*>(Owner());
-    if (control == nullptr) return;
+    if (control == nullptr) return false;
     ChangeColor = changeColor;
     SkinData = data;
     SkinForm = form;
@@ -43,6 +42,12 @@ void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* data, bool chang
     Control = control;
     if (auto* windowed = dynamic_cast<tk::TWinControl*>(control)) Handle = windowed->Handle();
     IsUnicode = Handle != nullptr && IsWindowUnicode(Handle);
+    return true;
+}
+
+void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* data, bool changeColor, tk::TCanvas* canvas) {
+    if (Attached || !TakeOwnerControl(form, data, changeColor, canvas)) return;
+    tk::TControl* control = Control;
     OldWindowProc = control->WindowProc();
     relay_ = ProcedureRelay::HookControlFor(tk::MakeWndMethod<TSkinControl, &TSkinControl::ControlWndProc>(this),
                                             control);

@@ -75,6 +75,9 @@ public:
     void SetParentBackground(bool on);
 
     // ---- helpers the skinners share ---------------------------------------------------------
+    // Takes the owner control and what the attach is given (no hook, no registering); false
+    // when the owner is not a control.
+    bool TakeOwnerControl(TWinSkinForm* form, TSkinData* data, bool changeColor, tk::TCanvas* canvas);
     static void FillColor(HDC dc, const RECT& rect, tk::TColor colour);
     void FillSkinColor(HDC dc, const RECT& rect);    // the skin's ButtonFace
     void FillParentColor(HDC dc, const RECT& rect);  // ParentColorOf(the skin's ButtonFace)

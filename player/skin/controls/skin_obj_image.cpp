@@ -77,15 +77,7 @@ TSkinObjImage::TSkinObjImage(tk::TComponent* owner) : TSkinControl(owner) {}
 
 // The control keeps its own procedure: it draws the glyphs it is given.
 void TSkinObjImage::AttachControl(TWinSkinForm* form, TSkinData* data, bool changeColor, tk::TCanvas* canvas) {
-    if (Attached) return;
-    auto* control = dynamic_cast<tk::TControl*>(Owner());
-    if (control == nullptr) return;
-    ChangeColor = changeColor;
-    SkinData = data;
-    SkinForm = form;
-    Canvas = canvas;
-    Control = control;
-    if (auto* windowed = dynamic_cast<tk::TWinControl*>(control)) Handle = windowed->Handle();
+    if (Attached || !TakeOwnerControl(form, data, changeColor, canvas)) return;
     if (form != nullptr) form->AddSkinner(this);
     BuildGlyphs();
     Attached = true;

@@ -1,19 +1,13 @@
 #include "skin_sc_control.h"
 
 #include "control.h"
+#include "messages.h"
 #include "w_scrollbar.h"
 #include "win_control.h"
 
 namespace skin {
 
 TK_CLASS_INFO(TSkinScControl, TSkinControl, {})
-
-namespace {
-
-// The toolkit's reflected vertical scroll (CN_BASE + WM_VSCROLL).
-constexpr UINT kReflectedVScroll = 0xBD15;
-
-}  // namespace
 
 TSkinScControl::TSkinScControl(tk::TComponent* owner) : TSkinControl(owner) {}
 
@@ -33,6 +27,7 @@ void TSkinScControl::AttachControl(TWinSkinForm* form, TSkinData* data, bool, tk
     Panel->SetShowHint(control->ShowHint());
     Panel->SetHint(control->Hint());
     Panel->AttachBar(this, control, bkControl);
+    Panel->FollowEnabled(control);
     if (!control->Visible()) Panel->HidePanel();
 }
 
@@ -63,8 +58,13 @@ void TSkinScControl::AfterDefault(tk::TMessage& message) {
         PlacePanel();
         return;
     case SBM_SETSCROLLINFO:
-    case kReflectedVScroll:
+    // The scroll the control's parent reflects back, either way the bar runs.
+    case tk::CN_VSCROLL:
+    case tk::CN_HSCROLL:
         if (Panel != nullptr) Panel->Repaint();
+        return;
+    case tk::CM_ENABLEDCHANGED:
+        if (Panel != nullptr) Panel->FollowEnabled(Control);
         return;
     case tk::CM_VISIBLECHANGED:
         if (Control != nullptr && !Control->Visible()) {

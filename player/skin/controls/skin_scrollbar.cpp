@@ -32,7 +32,7 @@ bool HasIntegerProperty(tk::TControl* control, const wchar_t* name) {
 
 TSkinScrollbar::TSkinScrollbar(tk::TComponent* owner) : TSkinControl(owner) {}
 
-TSkinScrollbar::~TSkinScrollbar() { FreeBars(); }
+TSkinScrollbar::~TSkinScrollbar() { FreePanels(HorzBar, VertBar); }
 
 void TSkinScrollbar::AttachControl(TWinSkinForm* form, TSkinData* data, bool, tk::TCanvas* canvas) {
     AttachScrolling(dynamic_cast<tk::TControl*>(Owner()), data, form, canvas);
@@ -51,7 +51,7 @@ void TSkinScrollbar::AttachScrolling(tk::TControl* control, TSkinData* data, TWi
     HorzBar->AttachBar(this, control, bkHorizontal);
     VertBar->AttachBar(this, control, bkVertical);
     for (TWScrollbar* bar : {HorzBar, VertBar}) {
-        if (bar->HandleAllocated()) EnableWindow(bar->Handle(), control->Enabled() ? TRUE : FALSE);
+        bar->FollowEnabled(control);
         if (!control->Visible()) bar->HidePanel();
     }
 }
@@ -63,30 +63,17 @@ void TSkinScrollbar::TakeFixedColor() {
     tk::SetPropByName(Control, L"FixedColor", std::to_wstring(SkinData->Colours.ButtonFace));
 }
 
-void TSkinScrollbar::FreeBars() {
-    delete HorzBar;
-    delete VertBar;
-    HorzBar = nullptr;
-    VertBar = nullptr;
-}
-
-void TSkinScrollbar::PlaceBars() {
-    for (TWScrollbar* bar : {HorzBar, VertBar})
-        if (bar != nullptr) bar->Place(Handle);
-}
-
 void TSkinScrollbar::RestoreColor() {
     if (ChangeColor && Control != nullptr) tk::SetPropByName(Control, L"FixedColor", std::to_wstring(SavedColor));
     ChangeColor = false;
     TSkinControl::RestoreColor();
     if (State != scWindowDestroyed) {
-        FreeBars();
+        FreePanels(HorzBar, VertBar);
         return;
     }
     // The control's window is gone but the panels are its parent's children: they must not stay
     // over the empty place until the skinner is freed.
-    for (TWScrollbar* bar : {HorzBar, VertBar})
-        if (bar != nullptr) bar->HidePanel();
+    HidePanels(HorzBar, VertBar);
 }
 
 void TSkinScrollbar::ApplyColor() {
@@ -112,7 +99,7 @@ void TSkinScrollbar::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
     case WM_SIZE:
     case WM_WINDOWPOSCHANGED:
-        PlaceBars();
+        PlacePanels(HorzBar, VertBar, Handle);
         return;
     case WM_NCPAINT: {
         // Reached only without the border: the native frame drew its own corner box.
@@ -137,18 +124,14 @@ void TSkinScrollbar::AfterDefault(tk::TMessage& message) {
         return;
     case tk::CM_VISIBLECHANGED:
         if (message.WParam != 0) {
-            PlaceBars();
+            PlacePanels(HorzBar, VertBar, Handle);
         } else {
-            for (TWScrollbar* bar : {HorzBar, VertBar})
-                if (bar != nullptr) bar->HidePanel();
+            HidePanels(HorzBar, VertBar);
         }
         return;
     case tk::CM_ENABLEDCHANGED:
-        for (TWScrollbar* bar : {HorzBar, VertBar}) {
-            if (bar == nullptr || !bar->HandleAllocated()) continue;
-            EnableWindow(bar->Handle(), Control != nullptr && Control->Enabled() ? TRUE : FALSE);
-            bar->Repaint();
-        }
+        for (TWScrollbar* bar : {HorzBar, VertBar})
+            if (bar != nullptr) bar->FollowEnabled(Control);
         return;
     case tk::CM_RECREATEWND:
         if (SkinForm != nullptr && SkinForm->WindowHandle() != nullptr)

@@ -37,8 +37,6 @@ public:
     bool DrawBorder = false;
 
 private:
-    void PlaceBars();
-    void FreeBars();
     // The flat border over the native edge, on a DC of the whole window.
     void PaintBorder(HDC dc);
     // ButtonFace where the two bars meet, on a DC of the whole window.

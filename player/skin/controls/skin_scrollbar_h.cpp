@@ -8,7 +8,7 @@ TK_CLASS_INFO(TSkinScrollbarH, TSkinControl, {})
 
 TSkinScrollbarH::TSkinScrollbarH(tk::TComponent* owner) : TSkinControl(owner) {}
 
-TSkinScrollbarH::~TSkinScrollbarH() { FreeBars(); }
+TSkinScrollbarH::~TSkinScrollbarH() { FreePanels(HorzBar, VertBar); }
 
 void TSkinScrollbarH::AttachWindow(HWND window, TSkinData* data, TWinSkinForm* form, tk::TCanvas* canvas) {
     if (Attached || window == nullptr || data == nullptr) return;
@@ -20,41 +20,24 @@ void TSkinScrollbarH::AttachWindow(HWND window, TSkinData* data, TWinSkinForm* f
     VertBar->AttachBarWindow(this, window, bkVertical);
 }
 
-void TSkinScrollbarH::FreeBars() {
-    delete HorzBar;
-    delete VertBar;
-    HorzBar = nullptr;
-    VertBar = nullptr;
-}
-
-void TSkinScrollbarH::PlaceBars() {
-    for (TWScrollbar* bar : {HorzBar, VertBar})
-        if (bar != nullptr) bar->Place(Handle);
-}
-
-void TSkinScrollbarH::HideBars() {
-    for (TWScrollbar* bar : {HorzBar, VertBar})
-        if (bar != nullptr) bar->HidePanel();
-}
-
 void TSkinScrollbarH::RestoreColor() {
     TSkinControl::RestoreColor();
     if (State != scWindowDestroyed) {
-        FreeBars();
+        FreePanels(HorzBar, VertBar);
         return;
     }
     // The window is gone but the panels are its parent's children: they must not stay over the
     // empty place until the skinner is freed.
-    HideBars();
+    HidePanels(HorzBar, VertBar);
 }
 
 void TSkinScrollbarH::AfterDefault(tk::TMessage& message) {
     // A hidden window takes both panels with it (they are its parent's children, not its own).
-    if (Handle != nullptr && !IsWindowVisible(Handle)) HideBars();
+    if (Handle != nullptr && !IsWindowVisible(Handle)) HidePanels(HorzBar, VertBar);
     switch (message.Msg) {
     case WM_SIZE:
     case WM_NCPAINT:
-        PlaceBars();
+        PlacePanels(HorzBar, VertBar, Handle);
         RepaintControl();
         return;
     case WM_HSCROLL:

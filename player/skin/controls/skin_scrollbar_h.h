@@ -31,9 +31,6 @@ public:
     TWScrollbar* VertBar = nullptr;
 
 private:
-    void PlaceBars();
-    void HideBars();
-    void FreeBars();
 };
 
 }  // namespace skin

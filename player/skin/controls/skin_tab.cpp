@@ -189,15 +189,15 @@ void TSkinTab::CloseDeferred(tk::TMessage& message) {
     RepaintControl();
 }
 
-std::wstring TSkinTab::TabText(int index, int& image) const {
+std::wstring TabItemText(HWND tabs, bool unicode, int index, int& image) {
     image = -1;
-    if (IsUnicode) {
+    if (unicode) {
         wchar_t text[kMaxTabText + 1] = {};
         TCITEMW item{};
         item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
         item.pszText = text;
         item.cchTextMax = kMaxTabText;
-        if (!SendMessageW(Handle, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
+        if (!SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
         image = item.iImage;
         return text;
     }
@@ -206,7 +206,7 @@ std::wstring TSkinTab::TabText(int index, int& image) const {
     item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
     item.pszText = text;
     item.cchTextMax = kMaxTabText;
-    if (!SendMessageA(Handle, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
+    if (!SendMessageA(tabs, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
     image = item.iImage;
     const int length = static_cast<int>(strnlen(text, kMaxTabText));
     const int size = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
@@ -277,7 +277,7 @@ void TSkinTab::PaintStrip(HDC dc, const RECT& window, const RECT& pane, int coun
     const int windowWidth = Width(window);
     for (int i = 0; i < count; ++i) {
         int image = -1;
-        const std::wstring text = TabText(i, image);
+        const std::wstring text = TabItemText(Handle, IsUnicode, i, image);
         RECT r{};
         if (!SendMessageW(Handle, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
         RECT at = r;

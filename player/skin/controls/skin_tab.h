@@ -41,6 +41,10 @@ enum TTabSide : unsigned char { tsTop = 0, tsBottom = 1, tsLeft = 2, tsRight = 3
 
 TTabSide TabSideOfStyle(DWORD style);
 
+// The text (up to 80 characters) and image index (-1 when none) of tab index of a tab control,
+// asked for in the window's own character set; empty when the control has no such tab.
+std::wstring TabItemText(HWND tabs, bool unicode, int index, int& image);
+
 class TSkinTab : public TSkinControl {
     TK_CLASS(TSkinTab)
 public:
@@ -64,7 +68,6 @@ private:
     // Gives the tab scroller (an up-down child) its skinner once it exists; returns it, or none.
     HWND FindScroller();
     void PaintStrip(HDC dc, const RECT& window, const RECT& pane, int count, int selected, HIMAGELIST images);
-    std::wstring TabText(int index, int& image) const;
     void DrawCloseBox(HDC dc, const RECT& tab, int index, POINT stripOrigin);
     // The press on a close box; false when the press hit none (or a stale one) and goes on.
     bool CloseBoxPressed(const tk::TMessage& message);

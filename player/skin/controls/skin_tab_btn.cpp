@@ -3,22 +3,16 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "bitmap.h"
 #include "button_drawing.h"
 #include "paint_helpers.h"
 #include "skin_data.h"
+#include "skin_tab.h"
 
 namespace skin {
 
 TK_CLASS_INFO(TSkinTabBtn, TSkinControl, {})
-
-namespace {
-
-constexpr int kMaxTabText = 80;
-
-}  // namespace
 
 TSkinTabBtn::TSkinTabBtn(tk::TComponent* owner) : TSkinControl(owner) {}
 
@@ -30,32 +24,6 @@ bool TSkinTabBtn::BeforeDefault(tk::TMessage& message) {
         return false;
     }
     return TSkinControl::BeforeDefault(message);
-}
-
-std::wstring TSkinTabBtn::TabText(int index, int& image) const {
-    image = -1;
-    if (IsUnicode) {
-        wchar_t text[kMaxTabText + 1] = {};
-        TCITEMW item{};
-        item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
-        item.pszText = text;
-        item.cchTextMax = kMaxTabText;
-        if (!SendMessageW(Handle, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
-        image = item.iImage;
-        return text;
-    }
-    char text[kMaxTabText + 1] = {};
-    TCITEMA item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_STATE;
-    item.pszText = text;
-    item.cchTextMax = kMaxTabText;
-    if (!SendMessageA(Handle, TCM_GETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return {};
-    image = item.iImage;
-    const int length = static_cast<int>(strnlen(text, kMaxTabText));
-    const int size = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
-    std::wstring wide(static_cast<size_t>(std::max(size, 0)), L'\0');
-    if (size > 0) MultiByteToWideChar(CP_ACP, 0, text, length, wide.data(), size);
-    return wide;
 }
 
 void TSkinTabBtn::PaintSkin(HDC dc, const RECT& rect) {
@@ -84,7 +52,7 @@ void TSkinTabBtn::PaintSkin(HDC dc, const RECT& rect) {
     SetTextColor(w, RGB(0, 0, 0));
     for (int i = 0; i < count; ++i) {
         int image = -1;
-        const std::wstring text = TabText(i, image);
+        const std::wstring text = TabItemText(Handle, IsUnicode, i, image);
         RECT at{};
         if (!SendMessageW(Handle, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&at))) continue;
         OffsetRect(&at, 0, 1);

@@ -18,9 +18,6 @@ public:
     explicit TSkinTabBtn(tk::TComponent* owner);
     bool BeforeDefault(tk::TMessage& message) override;
     void PaintSkin(HDC dc, const RECT& rect) override;
-
-private:
-    std::wstring TabText(int index, int& image) const;
 };
 
 }  // namespace skin

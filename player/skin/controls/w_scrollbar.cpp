@@ -135,6 +135,12 @@ void TWScrollbar::HidePanel() {
     if (HandleAllocated() && IsWindowVisible(Handle())) ShowWindow(Handle(), SW_HIDE);
 }
 
+void TWScrollbar::FollowEnabled(const tk::TControl* control) {
+    if (!HandleAllocated()) return;
+    EnableWindow(Handle(), control != nullptr && control->Enabled() ? TRUE : FALSE);
+    Repaint();
+}
+
 void TWScrollbar::Place(HWND window) {
     if (!HandleAllocated() || window != Target) return;
     SCROLLBARINFO info;
@@ -379,6 +385,23 @@ void PaintSkinBar(HDC dc, POINT at, const BarPaint& look, TSkinControl& skinner)
     }
 
     BitBlt(dc, at.x, at.y, look.width, look.height, w, 0, 0, SRCCOPY);
+}
+
+void PlacePanels(TWScrollbar* horz, TWScrollbar* vert, HWND window) {
+    for (TWScrollbar* bar : {horz, vert})
+        if (bar != nullptr) bar->Place(window);
+}
+
+void HidePanels(TWScrollbar* horz, TWScrollbar* vert) {
+    for (TWScrollbar* bar : {horz, vert})
+        if (bar != nullptr) bar->HidePanel();
+}
+
+void FreePanels(TWScrollbar*& horz, TWScrollbar*& vert) {
+    delete horz;
+    delete vert;
+    horz = nullptr;
+    vert = nullptr;
 }
 
 }  // namespace skin

@@ -57,6 +57,9 @@ public:
     // (window: the target; the panel never covers another window).
     void Place(HWND window);
     void HidePanel();
+    // The panel takes the control's enabled state (a disabled one takes no presses and draws the
+    // bar disabled) and repaints.
+    void FollowEnabled(const tk::TControl* control);
     // The part of the bar at point (panel client coordinates).
     int HitTest(POINT point) const;
     // Paints now (the skinner calls it when the bar may have changed).
@@ -98,5 +101,11 @@ private:
     // one on a scroll-bar control (at the same point: the panel lies exactly over it).
     void HandToTarget(bool down, POINT point, bool send);
 };
+
+// The two panels of a window's bars (horizontal, vertical) as the skinners that cover both keep
+// them; either may be none.
+void PlacePanels(TWScrollbar* horz, TWScrollbar* vert, HWND window);
+void HidePanels(TWScrollbar* horz, TWScrollbar* vert);
+void FreePanels(TWScrollbar*& horz, TWScrollbar*& vert);
 
 }  // namespace skin

@@ -18,6 +18,7 @@
 #include "gui_test_environment.h"
 #include "panel.h"
 #include "screen_fixture.h"
+#include "shown_form_fixture.h"
 #include "skin_bit_button.h"
 #include "skin_box.h"
 #include "skin_button.h"
@@ -33,16 +34,8 @@ namespace {
 using flatskin::zone::kCentre;
 using tk::testing_support::Pump;
 
-// Text without smoothing, so that the caption's pixels have exactly the text colour.
-void Crisp(tk::TControl* control) {
-    LOGFONTW font = control->Font()->LogFont();
-    font.lfQuality = NONANTIALIASED_QUALITY;
-    control->Font()->SetLogFont(font);
-    control->SetParentFont(false);
-}
-
 // A shown form holding the controls under test, and another button that can take the focus.
-class ButtonSkinnerTest : public ::testing::Test {
+class ButtonSkinnerTest : public ShownFormTest {
 protected:
     void UseSkin(const char* resource) {
         skin_ = StreamTestSkin(resource);
@@ -50,35 +43,8 @@ protected:
         ASSERT_FALSE(skin_.data->NoSkin);
     }
     void SetUp() override {
-        UseSkin("FLAT_BUTTONS");
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 420, 320);
-        elsewhere_ = new tk::TButton(form_);
-        elsewhere_->SetParent(form_);
-        elsewhere_->SetBounds(300, 250, 60, 24);
-        form_->Show();
-        Settle();
-        SetForegroundWindow(form_->Handle());
-        Focus(elsewhere_);
-    }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        Settle();
-    }
-    void Focus(tk::TWinControl* control) {
-        SetFocus(control->Handle());
-        Settle();
-    }
-    template <class C>
-    C* Make(int x, int y, int w, int h, const wchar_t* caption = L"") {
-        auto* c = new C(form_);
-        c->SetParent(form_);
-        c->SetBounds(x, y, w, h);
-        if (caption[0] != 0) c->SetCaption(caption);
-        c->HandleNeeded();
-        return c;
+        const POINT elsewhere{300, 250};
+        ShowForm("FLAT_BUTTONS", 420, 320, &elsewhere);
     }
     template <class S>
     S* Skin(tk::TControl* control) {
@@ -87,10 +53,6 @@ protected:
         Settle();
         return skinner;
     }
-
-    StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
-    tk::TButton* elsewhere_ = nullptr;
 };
 
 // ---- push buttons ---------------------------------------------------------------------------
@@ -176,13 +138,6 @@ BOOL CALLBACK FindBox(HWND window, LPARAM) {
     GetWindowTextW(window, title, 64);
     if (std::wstring(title) == L"Skinned box") g_driver->box = window;
     return TRUE;
-}
-
-void SendMouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
 }
 
 void CALLBACK DriveBox(HWND, UINT, UINT_PTR, DWORD) {

@@ -19,6 +19,7 @@
 #include "screen_fixture.h"
 #include "scroll_test_controls.h"
 #include "scroll_test_support.h"
+#include "shown_form_fixture.h"
 #include "skin_combo_box.h"
 #include "skin_control.h"
 #include "skin_data_fixture.h"
@@ -40,29 +41,15 @@ void Redraw(TWScrollbar* bar) {
 }
 
 // A shown form under the flat scroll skin.
-class BarSkinnerTest : public ::testing::Test {
+class BarSkinnerTest : public ShownFormTest {
 protected:
     void SetUp() override {
-        skin_ = StreamTestSkin("FLAT_SCROLL");
-        ASSERT_NE(skin_.data, nullptr);
+        ShowForm("FLAT_SCROLL", 460, 380);
+        if (HasFatalFailure()) return;
         ASSERT_NE(skin_.data->Scrollbar, nullptr);
         arrow_ = GetSystemMetrics(SM_CXHSCROLL);
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 460, 380);
-        form_->Show();
-        Settle();
-        SetForegroundWindow(form_->Handle());
-        Settle();
-    }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        Settle();
     }
 
-    StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
     int arrow_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "date_time_picker.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "form_skinner_fixture.h"
 #include "gui_test_environment.h"
 #include "screen_fixture.h"
 #include "skin_data.h"
@@ -29,6 +30,8 @@ namespace skin {
 namespace {
 
 using flatskin::zone::kCentre;
+using testing::MoveMouse;
+using testing::SendMouse;
 using testing::Settle;
 using testing::TDateTimePicker;
 
@@ -36,19 +39,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 
 uint32_t ArrowColour(int frame) {
     return flatskin::kComboButtonColours[frame - 1][kCentre];
-}
-
-void SendMouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-void MoveMouse(POINT screen) {
-    SetCursorPos(screen.x, screen.y);
-    SendMouse(MOUSEEVENTF_MOVE);
-    Settle();
 }
 
 // A shown form under the flat "other" skin whose form skinner's dispatch gives date-time pickers
@@ -69,12 +59,7 @@ protected:
         elsewhere_->SetBounds(360, 240, 60, 24);
         form_->Show();
         Settle();
-        FormSkinnerRequest request;
-        request.Window = form_->Handle();
-        request.ClassText = L"TForm";
-        request.Data = skin_.data;
-        request.Form = form_;
-        skinner_ = static_cast<TWinSkinForm*>(MakeFormSkinner(request));
+        skinner_ = testing::SkinToolkitForm(form_, skin_.data);
         ASSERT_NE(skinner_, nullptr);
         SetForegroundWindow(form_->Handle());
         Focus(elsewhere_->Handle());

@@ -18,6 +18,7 @@
 #include "edit.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "form_skinner_fixture.h"
 #include "gui_test_environment.h"
 #include "open_dialog.h"
 #include "skin_combo_box.h"
@@ -35,6 +36,8 @@ namespace {
 
 using flatskin::zone::kCentre;
 using testing::Capture;
+using testing::MoveMouse;
+using testing::SendMouse;
 using testing::Settle;
 using tk::testing_support::Pump;
 
@@ -43,20 +46,6 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 // The window as the screen shows it, from its top-left corner, its frame repainted too.
 std::unique_ptr<Capture> CaptureWindow(HWND window) {
     return testing::CaptureWindow(window, testing::kRepaintWithFrame);
-}
-
-void SendMouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-// Puts the cursor at a screen point and lets the window under it hear a real mouse move.
-void MoveMouse(POINT screen) {
-    SetCursorPos(screen.x, screen.y);
-    SendMouse(MOUSEEVENTF_MOVE);
-    Settle();
 }
 
 // Colour of frame f (from 1) of an object, in the zone given.
@@ -85,12 +74,7 @@ protected:
         elsewhere_->SetBounds(360, 220, 60, 24);
         form_->Show();
         Settle();
-        FormSkinnerRequest request;
-        request.Window = form_->Handle();
-        request.ClassText = L"TForm";
-        request.Data = skin_.data;
-        request.Form = form_;
-        skinner_ = static_cast<TWinSkinForm*>(MakeFormSkinner(request));
+        skinner_ = testing::SkinToolkitForm(form_, skin_.data);
         ASSERT_NE(skinner_, nullptr);
         SetForegroundWindow(form_->Handle());
         Focus(elsewhere_->Handle());

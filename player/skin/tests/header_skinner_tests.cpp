@@ -16,6 +16,7 @@
 
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "form_skinner_fixture.h"
 #include "form_skinner_seam.h"
 #include "gui_test_environment.h"
 #include "list_header_controls.h"
@@ -431,12 +432,7 @@ TEST_F(HeaderSkinTest, AListViewSkinnerMadeAnewKeepsOneSkinnerOnTheHeader) {
     Open("FLAT_OTHER");
     TListView* list = MakeListView(5);
     HWND header = list->HeaderHandle();
-    FormSkinnerRequest request;
-    request.Window = form_->Handle();
-    request.ClassText = L"TForm";
-    request.Data = skin_.data;
-    request.Form = form_;
-    auto* formSkinner = static_cast<TWinSkinForm*>(MakeFormSkinner(request));
+    auto* formSkinner = SkinToolkitForm(form_, skin_.data);
     ASSERT_NE(formSkinner, nullptr);
     auto* first = new TSkinListView(list);
     first->AttachScrolling(list, skin_.data, formSkinner, formSkinner->ControlCanvas());

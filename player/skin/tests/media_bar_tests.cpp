@@ -14,6 +14,7 @@
 #include "control_dispatch.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "form_skinner_fixture.h"
 #include "gui_test_environment.h"
 #include "media_test_control.h"
 #include "screen_fixture.h"
@@ -44,19 +45,6 @@ unsigned Bits(std::initializer_list<int> buttons) {
 }
 constexpr unsigned kAll = 0x1FF;
 
-void SendMouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
-void MoveMouse(POINT screen) {
-    SetCursorPos(screen.x, screen.y);
-    SendMouse(MOUSEEVENTF_MOVE);
-    Settle();
-}
-
 // 9 cells of 28 x 30 and one pixel to spare on the right.
 constexpr int kCell = 28, kBarWidth = 9 * kCell + 1, kBarHeight = 30;
 
@@ -76,12 +64,7 @@ protected:
         elsewhere_->SetBounds(330, 230, 60, 24);
         form_->Show();
         Settle();
-        FormSkinnerRequest request;
-        request.Window = form_->Handle();
-        request.ClassText = L"TForm";
-        request.Data = skin_.data;
-        request.Form = form_;
-        skinner_ = static_cast<TWinSkinForm*>(MakeFormSkinner(request));
+        skinner_ = SkinToolkitForm(form_, skin_.data);
         ASSERT_NE(skinner_, nullptr);
         SetForegroundWindow(form_->Handle());
         Settle();

@@ -25,6 +25,21 @@ void PumpFor(DWORD ms) {
     }
 }
 
+void SendMouse(DWORD flags, int dx, int dy) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    input.mi.dx = dx;
+    input.mi.dy = dy;
+    SendInput(1, &input, sizeof input);
+}
+
+void MoveMouse(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    SendMouse(MOUSEEVENTF_MOVE);
+    Settle();
+}
+
 uint32_t Capture::At(int x, int y) { return PixelAt(bitmap, x, y); }
 
 RECT Capture::Bounds(uint32_t colour, const RECT& area) {

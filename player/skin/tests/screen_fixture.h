@@ -1,5 +1,6 @@
 // What the skin tests on real windows share besides the toolkit's test environment and Pump:
-// letting the queue settle, pumping for a while, and reading a window back from the screen.
+// letting the queue settle, pumping for a while, the real mouse, and reading a window back from
+// the screen.
 #pragma once
 
 #include <windows.h>
@@ -16,6 +17,11 @@ void Settle(DWORD pauseMs = 20);
 
 // Pumps for at least ms milliseconds (timers and wine's polling need real time).
 void PumpFor(DWORD ms);
+
+// One mouse event through SendInput (dx, dy: a relative move's step).
+void SendMouse(DWORD flags, int dx = 0, int dy = 0);
+// Puts the cursor at a screen point and lets the window under it hear a real mouse move.
+void MoveMouse(POINT screen);
 
 // Pixels read back from the screen (or painted into the bitmap), from its top-left corner.
 struct Capture {

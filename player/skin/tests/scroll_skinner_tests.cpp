@@ -20,6 +20,7 @@
 #include "screen_fixture.h"
 #include "scroll_test_support.h"
 #include "skin_data_fixture.h"
+#include "shown_form_fixture.h"
 #include "skin_scrollbar.h"
 #include "tree_view.h"
 #include "w_scrollbar.h"
@@ -69,25 +70,12 @@ private:
 // ---- the fixture --------------------------------------------------------------------------------
 
 // A shown form for the trees under test, under the flat scroll skin.
-class ScrollSkinnerTest : public ::testing::Test {
+class ScrollSkinnerTest : public ShownFormTest {
 protected:
     void SetUp() override {
-        skin_ = StreamTestSkin("FLAT_SCROLL");
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
+        ShowForm("FLAT_SCROLL", 460, 360);
+        if (HasFatalFailure()) return;
         ASSERT_NE(skin_.data->Scrollbar, nullptr);
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 460, 360);
-        form_->Show();
-        Settle();
-        SetForegroundWindow(form_->Handle());
-        Settle();
-    }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        Settle();
     }
     // A tree of count items; wide items overflow horizontally too.
     tk::TTreeView* MakeTree(int x, int y, int w, int h, int count, bool wide = false) {
@@ -112,9 +100,6 @@ protected:
         Settle();
         return skinner;
     }
-
-    StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
 };
 
 // ---- placement ----------------------------------------------------------------------------------

@@ -56,15 +56,6 @@ std::vector<uint32_t> ScreenPixels(const std::vector<POINT>& points) {
 
 uint32_t ScreenPixel(POINT p) { return ScreenPixels({p})[0]; }
 
-void SendMouse(DWORD flags, int dx, int dy) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    input.mi.dx = dx;
-    input.mi.dy = dy;
-    SendInput(1, &input, sizeof input);
-}
-
 void MoveTo(POINT p) {
     SetCursorPos(p.x - 1, p.y);
     SendMouse(MOUSEEVENTF_MOVE, 1, 0);

@@ -21,8 +21,6 @@ bool BarVisible(HWND window, LONG id);
 std::vector<uint32_t> ScreenPixels(const std::vector<POINT>& points);
 uint32_t ScreenPixel(POINT p);
 
-// One mouse event through SendInput.
-void SendMouse(DWORD flags, int dx = 0, int dy = 0);
 // Puts the cursor at p with a real move event, so the window under it hears of it. The event is a
 // one-pixel step: longer relative steps are accelerated by the display.
 void MoveTo(POINT p);

@@ -21,6 +21,7 @@
 #include "exceptions.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "form_skinner_fixture.h"
 #include "gauge.h"
 #include "group_box.h"
 #include "gui_test_environment.h"
@@ -42,48 +43,22 @@ namespace {
 
 // ---- classes this program does not link, known only by their registered names -------------
 
-class TRzCheckBox : public tk::TWinControl {
-    TK_CLASS(TRzCheckBox)
-public:
-    using tk::TWinControl::TWinControl;
-};
-TK_CLASS_INFO(TRzCheckBox, tk::TWinControl)
+// A class that adds nothing to its toolkit base but its registered name.
+#define NAMED_CONTROL_CLASS(Name, Base) \
+    class Name : public tk::Base {      \
+        TK_CLASS(Name)                  \
+    public:                             \
+        using tk::Base::Base;           \
+    };                                  \
+    TK_CLASS_INFO(Name, tk::Base)
 
-class TDBComboBoxEh : public tk::TCustomEdit {
-    TK_CLASS(TDBComboBoxEh)
-public:
-    using tk::TCustomEdit::TCustomEdit;
-};
-TK_CLASS_INFO(TDBComboBoxEh, tk::TCustomEdit)
-
-class TFancyEdit : public tk::TCustomEdit {
-    TK_CLASS(TFancyEdit)
-public:
-    using tk::TCustomEdit::TCustomEdit;
-};
-TK_CLASS_INFO(TFancyEdit, tk::TCustomEdit)
-
+NAMED_CONTROL_CLASS(TRzCheckBox, TWinControl)
+NAMED_CONTROL_CLASS(TDBComboBoxEh, TCustomEdit)
+NAMED_CONTROL_CLASS(TFancyEdit, TCustomEdit)
 // Begins with the name of TFancyEdit: a Skin3rd line for TFancyEdit must not reach it.
-class TFancyEditPlus : public tk::TCustomEdit {
-    TK_CLASS(TFancyEditPlus)
-public:
-    using tk::TCustomEdit::TCustomEdit;
-};
-TK_CLASS_INFO(TFancyEditPlus, tk::TCustomEdit)
-
-class TZIV : public tk::TWinControl {  // the player's video control, by name only
-    TK_CLASS(TZIV)
-public:
-    using tk::TWinControl::TWinControl;
-};
-TK_CLASS_INFO(TZIV, tk::TWinControl)
-
-class TMyRadioGroup : public tk::TWinControl {
-    TK_CLASS(TMyRadioGroup)
-public:
-    using tk::TWinControl::TWinControl;
-};
-TK_CLASS_INFO(TMyRadioGroup, tk::TWinControl)
+NAMED_CONTROL_CLASS(TFancyEditPlus, TCustomEdit)
+NAMED_CONTROL_CLASS(TZIV, TWinControl)  // the player's video control, by name only
+NAMED_CONTROL_CLASS(TMyRadioGroup, TWinControl)
 
 // A control whose window cannot be made.
 class TBrokenControl : public tk::TWinControl {
@@ -134,12 +109,7 @@ protected:
         form_->SetBounds(100, 100, 500, 400);
         form_->Show();
         Pump();
-        FormSkinnerRequest request;
-        request.Window = form_->Handle();
-        request.ClassText = L"TForm";
-        request.Data = skin_.data;
-        request.Form = form_;
-        skinner_ = static_cast<TWinSkinForm*>(MakeFormSkinner(request));
+        skinner_ = testing::SkinToolkitForm(form_, skin_.data);
         ASSERT_NE(skinner_, nullptr);
     }
     void TearDown() override {

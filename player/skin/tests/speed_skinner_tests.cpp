@@ -19,6 +19,7 @@
 #include "form_skinner_seam.h"
 #include "screen_fixture.h"
 #include "gui_test_environment.h"
+#include "shown_form_fixture.h"
 #include "skin_data_fixture.h"
 #include "skin_menu_button.h"
 #include "skin_speed_button.h"
@@ -40,21 +41,6 @@ std::unique_ptr<Capture> CaptureClient(HWND window) { return ReadScreen(window, 
 
 // The same after the window and its children painted themselves again.
 std::unique_ptr<Capture> RepaintAndCapture(HWND window) { return CaptureWindow(window, kRepaint, CaptureArea::Client); }
-
-// Text without smoothing, so that the caption's pixels have exactly the text colour.
-void Crisp(tk::TControl* control) {
-    LOGFONTW font = control->Font()->LogFont();
-    font.lfQuality = NONANTIALIASED_QUALITY;
-    control->Font()->SetLogFont(font);
-    control->SetParentFont(false);
-}
-
-void SendMouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
 
 // A real move of the mouse to a screen point.
 void MoveMouseTo(POINT p) {
@@ -110,40 +96,11 @@ void MakeGlyphStrip(tk::TBitmap& strip, int count) {
 }
 
 // A shown form holding the controls under test, and a button that can take the focus.
-class SpeedSkinnerTest : public ::testing::Test {
+class SpeedSkinnerTest : public ShownFormTest {
 protected:
     void SetUp() override {
-        skin_ = StreamTestSkin("FLAT_BUTTONS");
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 420, 320);
-        elsewhere_ = new tk::TButton(form_);
-        elsewhere_->SetParent(form_);
-        elsewhere_->SetBounds(330, 250, 60, 24);
-        form_->Show();
-        Settle();
-        SetForegroundWindow(form_->Handle());
-        Focus(elsewhere_);
-    }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        Settle();
-    }
-    void Focus(tk::TWinControl* control) {
-        SetFocus(control->Handle());
-        Settle();
-    }
-    template <class C>
-    C* Make(int x, int y, int w, int h, const wchar_t* caption = L"") {
-        auto* c = new C(form_);
-        c->SetParent(form_);
-        c->SetBounds(x, y, w, h);
-        if (caption[0] != 0) c->SetCaption(caption);
-        if (auto* windowed = dynamic_cast<tk::TWinControl*>(static_cast<tk::TControl*>(c))) windowed->HandleNeeded();
-        return c;
+        const POINT elsewhere{330, 250};
+        ShowForm("FLAT_BUTTONS", 420, 320, &elsewhere);
     }
     // The skinner the dispatch names for the control, made and attached as the dispatch does.
     template <class S>
@@ -162,10 +119,6 @@ protected:
         ClientToScreen(form_->Handle(), &p);
         return p;
     }
-
-    StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
-    tk::TButton* elsewhere_ = nullptr;
 };
 
 // ---- dispatch --------------------------------------------------------------------------------

@@ -15,11 +15,13 @@
 #include "control_dispatch.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "form_skinner_fixture.h"
 #include "gui_test_environment.h"
 #include "page_control.h"
 #include "screen_fixture.h"
 #include "skin_adv_page.h"
 #include "skin_data.h"
+#include "shown_form_fixture.h"
 #include "skin_data_fixture.h"
 #include "skin_manager_seam.h"
 #include "skin_obj_image.h"
@@ -65,21 +67,6 @@ protected:
     }
 };
 
-// Text without smoothing, so that its pixels have exactly the text colour.
-void Crisp(tk::TControl* control) {
-    LOGFONTW font = control->Font()->LogFont();
-    font.lfQuality = NONANTIALIASED_QUALITY;
-    control->Font()->SetLogFont(font);
-    control->SetParentFont(false);
-}
-
-void SendMouse(DWORD flags) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
-
 // A real left click at a point of window's client area; never the second of a double click.
 void ClickAt(HWND window, POINT client) {
     PumpFor(GetDoubleClickTime() + 50);
@@ -114,12 +101,7 @@ protected:
         form_->SetBounds(120, 100, 480, 340);
         form_->Show();
         Settle();
-        FormSkinnerRequest request;
-        request.Window = form_->Handle();
-        request.ClassText = L"TForm";
-        request.Data = skin_.data;
-        request.Form = form_;
-        skinner_ = static_cast<TWinSkinForm*>(MakeFormSkinner(request));
+        skinner_ = SkinToolkitForm(form_, skin_.data);
         ASSERT_NE(skinner_, nullptr);
         SetForegroundWindow(form_->Handle());
     }
@@ -628,6 +610,62 @@ TEST_F(FamilyTest, AnotherFamilysScrollBarIsCoveredByAPanelThatFollowsIt) {
     const RECT control = WindowRectOf(bar->Handle());
     EXPECT_EQ(WindowFromPoint(POINT{(control.left + control.right) / 2, (control.top + control.bottom) / 2}),
               bar->Handle());
+}
+
+// While the control's own loop drags the thumb nobody sets its scroll info: the panel learns of
+// each step only from the scroll the parent reflects back to the control, whichever way the bar
+// runs. The thumb the panel last painted is spoilt so that only a new paint puts it back.
+struct ReflectedScrollCase {
+    const char* name;
+    TFamilyScrollBarKind kind;
+    UINT reflected;
+};
+
+TEST_F(FamilyTest, AnotherFamilysScrollBarPanelRepaintsOnTheReflectedScrollOfEitherDirection) {
+    const int thickness = GetSystemMetrics(SM_CYHSCROLL);
+    const ReflectedScrollCase cases[] = {
+        {"horizontal", TFamilyScrollBarKind::sbHorizontal, tk::CN_HSCROLL},
+        {"vertical", TFamilyScrollBarKind::sbVertical, tk::CN_VSCROLL},
+    };
+    Start("FLAT_SCROLL");
+    for (const ReflectedScrollCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool vertical = c.kind == TFamilyScrollBarKind::sbVertical;
+        auto* bar = vertical ? Add<TFamilyScrollBar>(320, 40, thickness, 240) : Add<TFamilyScrollBar>(40, 40, 240, thickness);
+        bar->SetKind(c.kind);
+        bar->HandleNeeded();
+        auto* skinner = new TSkinScControl(bar);
+        skinner->AttachControl(skinner_, skin_.data, false, nullptr);
+        Settle();
+        ASSERT_NE(skinner->Panel, nullptr);
+        TWScrollbar& panel = *skinner->Panel;
+        const int start = panel.ThumbStart;
+        ASSERT_GT(start, 0);
+        panel.ThumbStart = -1;
+        bar->Perform(c.reflected, SB_THUMBTRACK, 0);
+        EXPECT_EQ(panel.ThumbStart, start) << "the panel was not repainted";
+    }
+}
+
+// A disabled control's panel takes no presses, from the start and as the control changes.
+TEST_F(FamilyTest, AnotherFamilysScrollBarPanelTakesTheControlsEnabledState) {
+    Start("FLAT_SCROLL");
+    auto* bar = Add<TFamilyScrollBar>(40, 60, 240, GetSystemMetrics(SM_CYHSCROLL));
+    bar->HandleNeeded();
+    bar->SetEnabled(false);
+    auto* skinner = new TSkinScControl(bar);
+    skinner->AttachControl(skinner_, skin_.data, false, nullptr);
+    Settle();
+    ASSERT_NE(skinner->Panel, nullptr);
+    ASSERT_TRUE(skinner->Panel->HandleAllocated());
+    const HWND panel = skinner->Panel->Handle();
+    EXPECT_FALSE(IsWindowEnabled(panel)) << "attached to a disabled control";
+    bar->SetEnabled(true);
+    Settle();
+    EXPECT_TRUE(IsWindowEnabled(panel)) << "the control was enabled";
+    bar->SetEnabled(false);
+    Settle();
+    EXPECT_FALSE(IsWindowEnabled(panel)) << "the control was disabled";
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "screen_fixture.h"
 #include "skin_box_h.h"
 #include "skin_data.h"
+#include "shown_form_fixture.h"
 #include "skin_data_fixture.h"
 #include "skin_sizer.h"
 #include "skin_tab.h"
@@ -57,14 +58,6 @@ std::unique_ptr<Shot> PaintedBy(HWND window, UINT message) {
     SendMessageW(window, message, reinterpret_cast<WPARAM>(dc), message == WM_PRINTCLIENT ? PRF_CLIENT : 0);
     GdiFlush();
     return shot;
-}
-
-// Text without smoothing, so that its pixels have exactly the text colour.
-void Crisp(tk::TControl* control) {
-    LOGFONTW font = control->Font()->LogFont();
-    font.lfQuality = NONANTIALIASED_QUALITY;
-    control->Font()->SetLogFont(font);
-    control->SetParentFont(false);
 }
 
 RECT ItemRect(tk::TPageControl* pages, int index) {

@@ -13,6 +13,7 @@
 #include "control_dispatch.h"
 #include "flat_skin_colours.h"
 #include "form.h"
+#include "form_skinner_fixture.h"
 #include "gui_test_environment.h"
 #include "published_properties.h"
 #include "screen_fixture.h"
@@ -85,12 +86,7 @@ protected:
         form_->SetBounds(120, 100, 520, 360);
         form_->Show();
         Settle();
-        FormSkinnerRequest request;
-        request.Window = form_->Handle();
-        request.ClassText = L"TForm";
-        request.Data = skin_.data;
-        request.Form = form_;
-        skinner_ = static_cast<TWinSkinForm*>(MakeFormSkinner(request));
+        skinner_ = testing::SkinToolkitForm(form_, skin_.data);
         ASSERT_NE(skinner_, nullptr);
         Settle();
     }
