@@ -1,8 +1,8 @@
-# The toolkit's foundation, the one list every build flavour compiles: the presets' toolkit
-# library (CMakeLists.txt here, which adds the window layer for Windows) and the fuzz
-# sub-build (fuzz/CMakeLists.txt at the root). Sets TOOLKIT_DIR and TOOLKIT_CORE_SOURCES
-# (absolute paths).
-set(TOOLKIT_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The toolkit's foundation (core/), the one list every build flavour compiles: the presets'
+# toolkit library (CMakeLists.txt here, which adds the window layer of win32/ for Windows) and
+# the fuzz sub-build (fuzz/CMakeLists.txt at the root). Sets TOOLKIT_DIR, the foundation's folder
+# and include directory, and TOOLKIT_CORE_SOURCES (absolute paths).
+set(TOOLKIT_DIR ${CMAKE_CURRENT_LIST_DIR}/core)
 set(TOOLKIT_CORE_SOURCES
   accelerator.cpp
   class_info.cpp
