@@ -65,12 +65,23 @@ int CNetRequest::OnMessage(FrameworkMessage* msg) {
         return 0;
     }
     switch (msg->id) {
-        case MSG_NET_CONNECTED: OnConnected(); break;
-        case MSG_NET_CONNECT_FAILED: Finish(NET_REQUEST_CONNECT_FAILED); break;
-        case MSG_NET_DATA: OnData(*msg); break;
-        case MSG_NET_CLOSED: Finish(NET_REQUEST_CLOSED); break;
-        case MSG_FRAMEWORK_TIMER: Finish(NET_REQUEST_TIMED_OUT); break;
-        default: break;
+        case MSG_NET_CONNECTED:
+            OnConnected();
+            break;
+        case MSG_NET_CONNECT_FAILED:
+            Finish(NET_REQUEST_CONNECT_FAILED);
+            break;
+        case MSG_NET_DATA:
+            OnData(*msg);
+            break;
+        case MSG_NET_CLOSED:
+            Finish(NET_REQUEST_CLOSED);
+            break;
+        case MSG_FRAMEWORK_TIMER:
+            Finish(NET_REQUEST_TIMED_OUT);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -122,8 +133,8 @@ void CNetRequest::DeleteSelf() {
 extern "C" void* ENGINE_CALL CreateNetRequest(void* owner, uint32_t ipv4_be, int port, uint32_t timeout_ms,
                                               const void* data, uint32_t length) {
     try {
-        auto* request = new (std::nothrow)
-            CNetRequest(static_cast<CMessageObject*>(owner), ipv4_be, port, data, length);
+        auto* request =
+            new (std::nothrow) CNetRequest(static_cast<CMessageObject*>(owner), ipv4_be, port, data, length);
         if (!request) return nullptr;
         request->Start(timeout_ms);
         return request;

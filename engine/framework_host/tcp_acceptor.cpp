@@ -25,11 +25,20 @@ CTcpAcceptor::~CTcpAcceptor() {
 
 int CTcpAcceptor::OnMessage(FrameworkMessage* msg) {
     switch (msg->id) {
-        case MSG_NET_ACCEPT: OnAccept(msg->p1); break;
-        case MSG_NET_DATA: OnFirstData(*msg); break;
-        case MSG_NET_CLOSED: OnClosed(*msg); break;
-        case MSG_FRAMEWORK_TIMER: SweepSilent(); break;
-        default: break;
+        case MSG_NET_ACCEPT:
+            OnAccept(msg->p1);
+            break;
+        case MSG_NET_DATA:
+            OnFirstData(*msg);
+            break;
+        case MSG_NET_CLOSED:
+            OnClosed(*msg);
+            break;
+        case MSG_FRAMEWORK_TIMER:
+            SweepSilent();
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -86,7 +95,8 @@ void CTcpAcceptor::EnsureSweepTimer() {
 void CTcpAcceptor::SweepSilent() {
     const std::vector<int> silent = m_waiting.TakeSilent(EngineTick());
     for (int socket : silent) CloseConnection(socket);
-    if (!silent.empty()) CoreLogPrintf("%u connections sent nothing for 30 s; closed", static_cast<unsigned>(silent.size()));
+    if (!silent.empty())
+        CoreLogPrintf("%u connections sent nothing for 30 s; closed", static_cast<unsigned>(silent.size()));
     if (m_evicted) {
         CoreLogPrintf("%u connections waiting for data pushed out by newer ones", m_evicted);
         m_evicted = 0;

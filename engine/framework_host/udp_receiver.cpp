@@ -19,9 +19,14 @@ void FreeDatagram(const FrameworkMessage& msg) {
 
 int CUdpReceiver::OnMessage(FrameworkMessage* msg) {
     switch (msg->id) {
-        case MSG_NET_DATAGRAM: RouteDatagram(*msg); break;
-        case MSG_NET_FAILED: OnRecvUDPFail(*msg); break;
-        default: break;
+        case MSG_NET_DATAGRAM:
+            RouteDatagram(*msg);
+            break;
+        case MSG_NET_FAILED:
+            OnRecvUDPFail(*msg);
+            break;
+        default:
+            break;
     }
     return 0;
 }

@@ -24,4 +24,3 @@ private:
 
     CFrameworkManager& m_manager;
 };
-

@@ -77,8 +77,8 @@ inline int CoreRegisterMessageBase(uint32_t base) {
     auto f = CoreEntry<CoreRegisterMessageBaseFn>(kCoreRegisterMessageBase);
     return f ? f(base) : 0;
 }
-inline int CoreSetTimer(uint32_t ms, uint32_t repeat, uint32_t target, uint32_t sender, uint32_t id,
-                        uint32_t p1 = 0, uint32_t p2 = 0, uint32_t p3 = 0, uint32_t p4 = 0) {
+inline int CoreSetTimer(uint32_t ms, uint32_t repeat, uint32_t target, uint32_t sender, uint32_t id, uint32_t p1 = 0,
+                        uint32_t p2 = 0, uint32_t p3 = 0, uint32_t p4 = 0) {
     auto f = CoreEntry<CoreSetTimerFn>(kCoreSetTimer);
     return f ? f(ms, repeat, target, sender, id, p1, p2, p3, p4) : -1;
 }

@@ -25,8 +25,7 @@ inline const uint8_t* RoutingGuid(const uint8_t* frame, uint32_t length) {
 // buffer is freed and the connection closed, after the refusal when no component was named.
 inline void HandOverFirstFrame(const FrameworkMessage& msg, bool named, uint32_t component) {
     const int socket = static_cast<int>(msg.sender);
-    if (named && CorePostMessage(component, msg.sender, MSG_CONNECTION_HANDOVER, msg.sender, msg.p1, msg.p2, 0))
-        return;
+    if (named && CorePostMessage(component, msg.sender, MSG_CONNECTION_HANDOVER, msg.sender, msg.p1, msg.p2, 0)) return;
     NetFreeBuffer(FromWord<void>(msg.p1));
     if (!named) NetSend(socket, kRoutingRefusal, sizeof(kRoutingRefusal));
     NetClose(socket);

@@ -29,9 +29,7 @@ public:
 
     // Message words carry objects as 32-bit values.
     uint32_t AsTarget() { return ToWord(this); }
-    static CMessageObject* FromTarget(uint32_t word) {
-        return FromWord<CMessageObject>(word);
-    }
+    static CMessageObject* FromTarget(uint32_t word) { return FromWord<CMessageObject>(word); }
 
 private:
     uint32_t m_validity;

@@ -42,7 +42,7 @@ struct FrameworkMessage {
     uint32_t p2;
     uint32_t p3;
     uint32_t p4;
-    uint32_t extra;   // never read by the engine; printed when a message is logged as faulty
+    uint32_t extra;  // never read by the engine; printed when a message is logged as faulty
 };
 static_assert(sizeof(FrameworkMessage) == 32);
 
@@ -143,8 +143,8 @@ constexpr int kNetRetryable = -3;
 // Core entries.
 using CoreAllocFn = void*(ENGINE_CALL*)(uint32_t size, uint32_t, uint32_t);
 using CoreFreeFn = int(ENGINE_CALL*)(void* block, uint32_t, uint32_t);
-using CorePostMessageFn = int(ENGINE_CALL*)(uint32_t target, uint32_t sender, uint32_t id, uint32_t p1,
-                                            uint32_t p2, uint32_t p3, uint32_t p4);
+using CorePostMessageFn = int(ENGINE_CALL*)(uint32_t target, uint32_t sender, uint32_t id, uint32_t p1, uint32_t p2,
+                                            uint32_t p3, uint32_t p4);
 using CoreGetMessageFn = int(ENGINE_CALL*)(FrameworkMessage* msg);
 using CoreShutdownQueueFn = int(ENGINE_CALL*)();
 using CoreUnregisterObjectFn = int(ENGINE_CALL*)(void* object);
@@ -153,8 +153,8 @@ using CoreLogTextFn = int(ENGINE_CALL*)(uint32_t, uint32_t, const char* text);
 using CoreLogPrintfFn = int(ENGINE_CALL*)(uint32_t, uint32_t, const char* format, ...);
 using CoreRegisterNetMessageBaseFn = int(ENGINE_CALL*)(uint32_t base);
 using CoreRegisterMessageBaseFn = int(ENGINE_CALL*)(uint32_t base);
-using CoreSetTimerFn = int(ENGINE_CALL*)(uint32_t ms, uint32_t repeat, uint32_t target, uint32_t sender,
-                                         uint32_t id, uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4);
+using CoreSetTimerFn = int(ENGINE_CALL*)(uint32_t ms, uint32_t repeat, uint32_t target, uint32_t sender, uint32_t id,
+                                         uint32_t p1, uint32_t p2, uint32_t p3, uint32_t p4);
 using CoreKillTimerFn = int(ENGINE_CALL*)(int timer_id);
 using CoreSharedBlockFn = int(ENGINE_CALL*)(SharedBlockDesc* desc);
 

@@ -28,7 +28,7 @@ const char* GetEnv(const char* name);                    // null when unset
 uint32_t SystemVersion();                                // the platform's packed version word
 
 // ---- modules ----
-void* LoadLibraryByName(const char* file_name);        // the platform's search order
+void* LoadLibraryByName(const char* file_name);         // the platform's search order
 void* LoadLibraryFromOwnFolder(const char* file_name);  // the folder of the calling engine library
 void* GetProcAddress(void* module, const char* name);
 void FreeLibrary(void* module);
@@ -38,7 +38,7 @@ bool OwnModuleFolder(char* out, size_t out_size);
 
 // Full path of the process's main executable; false when unknown.
 bool MainModuleFileName(char* out, size_t out_size);
-bool PathRemoveFileSpec(char* path);                     // cut the last component
+bool PathRemoveFileSpec(char* path);                              // cut the last component
 bool PathAppend(char* path, size_t path_size, const char* more);  // append with one separator
 bool PathIsRelative(const char* path);
 

@@ -34,8 +34,13 @@ LocalTime LocalTimeNow() {
     clock_gettime(CLOCK_REALTIME, &ts);
     tm parts;
     localtime_r(&ts.tv_sec, &parts);
-    return {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-            parts.tm_min,         parts.tm_sec,     static_cast<int>(ts.tv_nsec / 1000000)};
+    return {parts.tm_year + 1900,
+            parts.tm_mon + 1,
+            parts.tm_mday,
+            parts.tm_hour,
+            parts.tm_min,
+            parts.tm_sec,
+            static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
 uint32_t CurrentProcessId() {
@@ -248,8 +253,8 @@ bool GuidToPlatformString(const uint8_t g[16], char out[37]) {
     std::memcpy(&d1, g, 4);
     std::memcpy(&d2, g + 4, 2);
     std::memcpy(&d3, g + 6, 2);
-    std::snprintf(out, 37, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", d1, d2, d3, g[8], g[9], g[10],
-                  g[11], g[12], g[13], g[14], g[15]);
+    std::snprintf(out, 37, "%08x-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x", d1, d2, d3, g[8], g[9], g[10], g[11],
+                  g[12], g[13], g[14], g[15]);
     return true;
 }
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct FaultInfo {
-    uint32_t code;     // platform fault code (0xC0000005 for an access violation)
-    void* address;     // where the fault happened
-    uint32_t info1;    // second information word of the fault record (the address accessed)
+    uint32_t code;   // platform fault code (0xC0000005 for an access violation)
+    void* address;   // where the fault happened
+    uint32_t info1;  // second information word of the fault record (the address accessed)
 };
 
 using GuardedFn = void (*)(void* arg);

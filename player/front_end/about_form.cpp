@@ -49,9 +49,15 @@ TForm3::TForm3(tk::TComponent* owner) : TForm(owner) {
     load.Finish();
 }
 
-void TForm3::FormClick() { Close(); }
-void TForm3::Image1Click() { Close(); }
-void TForm3::Label1Click() { Close(); }
+void TForm3::FormClick() {
+    Close();
+}
+void TForm3::Image1Click() {
+    Close();
+}
+void TForm3::Label1Click() {
+    Close();
+}
 
 void TForm3::FormContextPopup(bool& handled) {
     handled = true;

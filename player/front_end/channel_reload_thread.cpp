@@ -18,7 +18,9 @@ constexpr int kRowsPerCall = 100;
 TK_CLASS_INFO(sjhgx, tk::TThread)
 
 // Started only once the object is complete, so Execute never runs on a half-built thread.
-sjhgx::sjhgx() : TThread(true, true) { Start(); }
+sjhgx::sjhgx() : TThread(true, true) {
+    Start();
+}
 
 void sjhgx::Execute() {
     TForm1* form = Form1;

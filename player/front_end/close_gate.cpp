@@ -20,7 +20,9 @@ bool UnlessClosing(const std::function<void()>& change) {
     return true;
 }
 
-bool PlayerClosing() { return g_closing; }
+bool PlayerClosing() {
+    return g_closing;
+}
 
 void CloseGate() {
     std::lock_guard<std::mutex> lock(Gate());

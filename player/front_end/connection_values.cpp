@@ -21,8 +21,12 @@ int NetworkTypeOf(const std::wstring& text) {
     return 0;
 }
 
-std::wstring SwitchText(bool on) { return on ? L"1" : L"2"; }
+std::wstring SwitchText(bool on) {
+    return on ? L"1" : L"2";
+}
 
-bool SwitchIsOn(const std::wstring& text) { return text == L"1"; }
+bool SwitchIsOn(const std::wstring& text) {
+    return text == L"1";
+}
 
 }  // namespace zentavo

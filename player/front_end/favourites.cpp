@@ -6,7 +6,9 @@
 
 namespace zentavo {
 namespace {
-std::wstring FavouritesPath() { return PlayerFileW(L"scjwj.xml"); }
+std::wstring FavouritesPath() {
+    return PlayerFileW(L"scjwj.xml");
+}
 }  // namespace
 
 void TForm1::LoadFavourites() {

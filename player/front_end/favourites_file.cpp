@@ -42,8 +42,7 @@ int RemoveFavourite(const std::wstring& path, const std::wstring& name) {
     return -1;
 }
 
-void AppendFavourite(const std::wstring& path, const std::wstring& name, const std::wstring& playLink,
-                     bool& replaced) {
+void AppendFavourite(const std::wstring& path, const std::wstring& name, const std::wstring& playLink, bool& replaced) {
     tk::TXMLDocument document(nullptr);
     Open(document, path);
     tk::XmlNode list = document.Node().Child(L"scj");

@@ -16,8 +16,7 @@ int RemoveFavourite(const std::wstring& path, const std::wstring& name);
 // Moves the favourite to the end of the file with this stream address (dropping an older entry
 // of the same name) and saves once. `replaced` tells whether such an entry existed. Raises when
 // the file cannot be read or written; the file is then unchanged.
-void AppendFavourite(const std::wstring& path, const std::wstring& name, const std::wstring& playLink,
-                     bool& replaced);
+void AppendFavourite(const std::wstring& path, const std::wstring& name, const std::wstring& playLink, bool& replaced);
 
 bool FileExistsW(const std::wstring& path);
 

@@ -13,8 +13,7 @@ TK_CLASS_INFO(TForm1, tk::TForm)
 
 namespace {
 // Every kind of control but menu items, the system menu and the report tool's windows.
-constexpr skin::TSkinControlTypes kSkinControls =
-    skin::kDefaultSkinControls & ~skin::SetBit(skin::xcSystemMenu);
+constexpr skin::TSkinControlTypes kSkinControls = skin::kDefaultSkinControls & ~skin::SetBit(skin::xcSystemMenu);
 constexpr skin::TSkinOptions kSkinOptions = skin::SetBit(skin::xoPreview) | skin::SetBit(skin::xoToolbarBK);
 
 void SetUpTree(tk::TTreeView* tree, tk::TTabSheet* sheet, tk::TColor color, tk::TPopupMenu* popup) {

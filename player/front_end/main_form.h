@@ -52,17 +52,17 @@ public:
 
     // The menus; the item names are the fixed ones, their captions are in CreateMenus.
     tk::TMainMenu* MainMenu1;
-    tk::TMenuItem *N1233, *N4, *N67;  // File: open file, exit
+    tk::TMenuItem *N1233, *N4, *N67;                   // File: open file, exit
     tk::TMenuItem *N68, *N69, *N70, *N71, *N72, *N73;  // Playback: play, pause, stop, full screen, mute
-    tk::TMenuItem *N74, *N81, *N13;  // Settings: connection, recorder
+    tk::TMenuItem *N74, *N81, *N13;                    // Settings: connection, recorder
     // Help: manual, needed software (two players), about
     tk::TMenuItem *N75, *N76, *N78, *WindowsMediaplayer901, *Realplayer1001, *N79;
-    tk::TPopupMenu* PopupMenu1;  // over the video area
+    tk::TPopupMenu* PopupMenu1;                           // over the video area
     tk::TMenuItem *N3, *N5, *N6, *N2, *N80, *N1, *N1232;  // play, pause, stop, full screen, mute, manual, about
-    tk::TPopupMenu* PopupMenu2;  // over the channel tree
-    tk::TMenuItem *N7, *N8, *N9;  // play, stop, add to favourites
-    tk::TPopupMenu* PopupMenu3;  // over the favourites
-    tk::TMenuItem *N11, *N12, *N10;  // play, stop, remove
+    tk::TPopupMenu* PopupMenu2;                           // over the channel tree
+    tk::TMenuItem *N7, *N8, *N9;                          // play, stop, add to favourites
+    tk::TPopupMenu* PopupMenu3;                           // over the favourites
+    tk::TMenuItem *N11, *N12, *N10;                       // play, stop, remove
 
     // 1 once the update thread has replaced the channel database; read and cleared by Timer2Timer.
     std::atomic<uint8_t> ReloadPending{0};

@@ -84,7 +84,9 @@ void TForm1::ZIV1StateChange(int) {
     }
 }
 
-void TForm1::ZIV1ClosePlayer() { SetPanelText(0, kWaitingToPlay); }
+void TForm1::ZIV1ClosePlayer() {
+    SetPanelText(0, kWaitingToPlay);
+}
 
 void TForm1::ApplicationEvents1Message(MSG& msg, bool& handled) {
     if (msg.message != WM_RBUTTONDOWN && msg.message != WM_RBUTTONDBLCLK) return;
@@ -141,8 +143,12 @@ void TForm1::N81Click() {
     if (Form4 != nullptr) Form4->Show();
 }
 
-bool TForm1::DownloadFile(const std::wstring& url, const std::wstring& file) { return DownloadToFile(url, file); }
+bool TForm1::DownloadFile(const std::wstring& url, const std::wstring& file) {
+    return DownloadToFile(url, file);
+}
 
-void TForm1::OpenWebPage(const char* address) { ShellExecuteA(Handle(), "open", address, nullptr, nullptr, SW_SHOW); }
+void TForm1::OpenWebPage(const char* address) {
+    ShellExecuteA(Handle(), "open", address, nullptr, nullptr, SW_SHOW);
+}
 
 }  // namespace zentavo

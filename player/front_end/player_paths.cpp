@@ -6,7 +6,9 @@
 
 namespace zentavo {
 
-std::string PlayerFileA(const char* name) { return ProgramFolder() + "vororur\\" + name; }
+std::string PlayerFileA(const char* name) {
+    return ProgramFolder() + "vororur\\" + name;
+}
 
 std::wstring PlayerFileW(const wchar_t* name) {
     wchar_t path[MAX_PATH * 2] = {};

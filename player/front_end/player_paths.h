@@ -5,7 +5,7 @@
 
 namespace zentavo {
 
-std::string PlayerFileA(const char* name);        // program folder + "vororur\" + name (ANSI)
-std::wstring PlayerFileW(const wchar_t* name);    // the same, UTF-16
+std::string PlayerFileA(const char* name);      // program folder + "vororur\" + name (ANSI)
+std::wstring PlayerFileW(const wchar_t* name);  // the same, UTF-16
 
 }  // namespace zentavo

@@ -130,10 +130,18 @@ void TForm4::BindHandlers() {
     Button2->OnClick = [this](tk::TObject*) { Button2Click(); };
 }
 
-void TForm4::SpinEdit1Change() { Bound(SpinEdit1, PortValue); }
-void TForm4::SpinEdit2Change() { Bound(SpinEdit2, PortValue); }
-void TForm4::SpinEdit3Change() { Bound(SpinEdit3, LimitValue); }
-void TForm4::SpinEdit4Change() { Bound(SpinEdit4, LimitValue); }
+void TForm4::SpinEdit1Change() {
+    Bound(SpinEdit1, PortValue);
+}
+void TForm4::SpinEdit2Change() {
+    Bound(SpinEdit2, PortValue);
+}
+void TForm4::SpinEdit3Change() {
+    Bound(SpinEdit3, LimitValue);
+}
+void TForm4::SpinEdit4Change() {
+    Bound(SpinEdit4, LimitValue);
+}
 
 tk::TRadioButton* TForm4::NetworkTypeButton(int type) const {
     tk::TRadioButton* buttons[] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5, RadioButton6};
@@ -176,6 +184,8 @@ void TForm4::Button1Click() {
     Close();
 }
 
-void TForm4::Button2Click() { Close(); }
+void TForm4::Button2Click() {
+    Close();
+}
 
 }  // namespace zentavo

@@ -32,8 +32,8 @@ public:
 
     // The new channel database "linshi.xml" and its installation as "bfsjk.xml".
     virtual bool DownloadDatabase(const std::wstring& url) = 0;  // any earlier download is gone first
-    virtual bool DownloadedDatabaseIsValid() = 0;                 // parses, document element "root"
-    virtual bool ReplaceDatabase() = 0;                           // one atomic step
+    virtual bool DownloadedDatabaseIsValid() = 0;                // parses, document element "root"
+    virtual bool ReplaceDatabase() = 0;                          // one atomic step
     virtual void DiscardDownloadedDatabase() = 0;
     virtual void DatabaseReplaced() = 0;  // the window shows the reload and schedules it
 

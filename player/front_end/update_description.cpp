@@ -19,15 +19,12 @@ bool IsWellFormedAddress(const std::wstring& address) {
     std::wstring lower;
     for (wchar_t c : address.substr(0, 8)) lower += static_cast<wchar_t>(c >= L'A' && c <= L'Z' ? c + 32 : c);
     size_t hostStart;
-    if (lower.rfind(L"http://", 0) == 0)
-        hostStart = 7;
-    else if (lower.rfind(L"https://", 0) == 0)
-        hostStart = 8;
-    else
-        return false;
+    if (lower.rfind(L"http://", 0) == 0) hostStart = 7;
+    else if (lower.rfind(L"https://", 0) == 0) hostStart = 8;
+    else return false;
     const size_t authorityEnd = address.find_first_of(L"/?#", hostStart);
-    const std::wstring authority = address.substr(hostStart, authorityEnd == std::wstring::npos ? std::wstring::npos
-                                                                                                 : authorityEnd - hostStart);
+    const std::wstring authority =
+        address.substr(hostStart, authorityEnd == std::wstring::npos ? std::wstring::npos : authorityEnd - hostStart);
     // The port's colon comes after the host, also after a bracketed IPv6 host.
     const size_t bracket = authority.rfind(L']');
     size_t colon = authority.rfind(L':');

@@ -26,10 +26,15 @@ namespace {
 class PlayerUpdateEnvironment : public UpdateEnvironment {
 public:
     explicit PlayerUpdateEnvironment(TForm1* form)
-        : form_(form), settings_(PlayerFileW(L"zhuce.ini")), descriptionPath_(PlayerFileW(L"up.ini")),
-          downloadPath_(PlayerFileW(L"linshi.xml")), databasePath_(PlayerFileW(L"bfsjk.xml")) {}
+        : form_(form),
+          settings_(PlayerFileW(L"zhuce.ini")),
+          descriptionPath_(PlayerFileW(L"up.ini")),
+          downloadPath_(PlayerFileW(L"linshi.xml")),
+          databasePath_(PlayerFileW(L"bfsjk.xml")) {}
 
-    std::vector<std::wstring> SettingsKeys(const std::wstring& section) override { return settings_.ReadSection(section); }
+    std::vector<std::wstring> SettingsKeys(const std::wstring& section) override {
+        return settings_.ReadSection(section);
+    }
     std::wstring SettingsValue(const std::wstring& section, const std::wstring& key) override {
         return settings_.ReadString(section, key, L"");
     }
@@ -77,7 +82,9 @@ public:
         form->ReloadPending = 1;  // Timer2Timer reloads the tree on the GUI thread
     }
 
-    std::string ComparableBytes(const std::wstring& text) override { return tk::WideToCodePage(text, tk::kGbkCodePage); }
+    std::string ComparableBytes(const std::wstring& text) override {
+        return tk::WideToCodePage(text, tk::kGbkCodePage);
+    }
 
 private:
     TForm1* form_;
@@ -88,7 +95,9 @@ private:
 }  // namespace
 
 // Started only once the object is complete, so Execute never runs on a half-built thread.
-shenjixc::shenjixc() : TThread(true, true) { Start(); }
+shenjixc::shenjixc() : TThread(true, true) {
+    Start();
+}
 
 void shenjixc::Execute() {
     std::size_t serverCount = 0;

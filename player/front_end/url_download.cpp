@@ -36,8 +36,8 @@ struct HttpExchange {
 ReplyHead ReadHead(HINTERNET request) {
     ReplyHead head;
     DWORD status = 0, size = sizeof status;
-    if (WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
-                            &status, &size, WINHTTP_NO_HEADER_INDEX))
+    if (WinHttpQueryHeaders(request, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+                            WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX))
         head.status = status;
     wchar_t length[32] = {};
     size = sizeof length;
@@ -81,7 +81,8 @@ bool CopyBody(HINTERNET request, const ReplyHead& head, HANDLE target) {
 bool Send(HINTERNET session, const std::wstring& url, HttpExchange& exchange) {
     URL_COMPONENTS parts = {};
     parts.dwStructSize = sizeof parts;
-    parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength = static_cast<DWORD>(-1);
+    parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
+        static_cast<DWORD>(-1);
     if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts)) return false;
     if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return false;
     const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
@@ -94,15 +95,16 @@ bool Send(HINTERNET session, const std::wstring& url, HttpExchange& exchange) {
     exchange.request.reset(WinHttpOpenRequest(exchange.connection.get(), L"GET", path.c_str(), nullptr,
                                               WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES, flags));
     return exchange.request.get() != nullptr &&
-           WinHttpSendRequest(exchange.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) &&
+           WinHttpSendRequest(exchange.request.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
+                              0) &&
            WinHttpReceiveResponse(exchange.request.get(), nullptr);
 }
 }  // namespace
 
 bool DownloadToFile(const std::wstring& url, const std::wstring& file) {
     if (PlayerClosing()) return false;
-    HttpHandle session(WinHttpOpen(L"zentavo", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
-                                   WINHTTP_NO_PROXY_BYPASS, 0));
+    HttpHandle session(
+        WinHttpOpen(L"zentavo", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
     if (session.get() == nullptr) return false;
     HttpExchange exchange;
     if (!Send(session.get(), url, exchange)) return false;

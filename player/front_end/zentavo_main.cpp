@@ -3,4 +3,6 @@
 
 #include "start_up.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return zentavo::RunPlayer(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    return zentavo::RunPlayer();
+}

@@ -18,14 +18,14 @@ TZIV::TZIV(tk::TComponent* owner) : TOleControl(owner, kZivClassId, kZivEventsId
 
 void TZIV::InvokeEvent(DISPID id, DISPPARAMS* params) {
     switch (id) {
-    case kOnStateChange:
-        if (OnStateChange) OnStateChange(this, tk::EventIntegerArgument(params, 0, 0));
-        break;
-    case kOnClosePlayer:
-        if (OnClosePlayer) OnClosePlayer(this);
-        break;
-    default:
-        break;  // the control's other events are not handled
+        case kOnStateChange:
+            if (OnStateChange) OnStateChange(this, tk::EventIntegerArgument(params, 0, 0));
+            break;
+        case kOnClosePlayer:
+            if (OnClosePlayer) OnClosePlayer(this);
+            break;
+        default:
+            break;  // the control's other events are not handled
     }
 }
 

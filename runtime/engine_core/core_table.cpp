@@ -124,7 +124,6 @@ int ENGINE_CALL TrapEntry() {
     return 0;
 }
 
-
 template <int... Slots>
 void FillTraps(uint32_t* table, std::integer_sequence<int, Slots...>) {
     ((table[Slots] = ToWord(&TrapEntry<Slots>)), ...);

@@ -26,16 +26,15 @@ Owner OwnerOf(const FrameworkMessage& m) {
             // p4 1: a datagram copied into a core block; p4 0: the network library's buffer.
             if (m.p4 == 1) return Owner::kCoreBlockP1;
             return m.p4 == 0 ? Owner::kNetLibrary : Owner::kNothing;
-        case MSG_NET_ACCEPT:             // the accepted socket
-        case MSG_NET_DATA:               // buffer
-        case MSG_STREAM_DATA:            // buffer
-        case MSG_CONNECTION_HANDOVER:    // socket and buffer
+        case MSG_NET_ACCEPT:           // the accepted socket
+        case MSG_NET_DATA:             // buffer
+        case MSG_STREAM_DATA:          // buffer
+        case MSG_CONNECTION_HANDOVER:  // socket and buffer
             return Owner::kNetLibrary;
         default:
             return Owner::kNothing;
     }
 }
-
 
 }  // namespace
 

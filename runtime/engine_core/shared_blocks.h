@@ -9,9 +9,9 @@
 
 namespace quib::shared_blocks {
 
-constexpr int kAccessDenied = 5;         // QUIB_FAIL_BLOCK makes a create fail with this
+constexpr int kAccessDenied = 5;  // QUIB_FAIL_BLOCK makes a create fail with this
 constexpr int kInvalidParameter = 87;
-constexpr int kAlreadyExists = 183;      // the name exists with a smaller size
+constexpr int kAlreadyExists = 183;  // the name exists with a smaller size
 
 // Creates (or takes over) the block, zero-fills desc->size bytes and sets desc->address.
 // 0, or an error code with desc->address 0.

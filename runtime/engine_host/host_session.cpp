@@ -49,10 +49,7 @@ void SetBlockName(SharedBlockDesc& desc, const std::string& name) {
 }
 
 JsonObject DescriptorJson(const SharedBlockDesc& d) {
-    return JsonObject()
-        .Str("name", d.name)
-        .Str("address", Hex32(ToWord(d.address)))
-        .Int("size", d.size);
+    return JsonObject().Str("name", d.name).Str("address", Hex32(ToWord(d.address))).Int("size", d.size);
 }
 }  // namespace
 
@@ -141,7 +138,8 @@ void HostSession::OpenSysInfo() {
         std::memcpy(b + 106, &one, 2);
         std::memcpy(b + 108, &ip, 4);
     }
-    const uint16_t alt_tcp = static_cast<uint16_t>(m_options.alt_tcp), alt_udp = static_cast<uint16_t>(m_options.alt_udp);
+    const uint16_t alt_tcp = static_cast<uint16_t>(m_options.alt_tcp),
+                   alt_udp = static_cast<uint16_t>(m_options.alt_udp);
     if (alt_tcp) std::memcpy(b + 24, &alt_tcp, 2);
     if (alt_udp) std::memcpy(b + 26, &alt_udp, 2);
     if (m_options.notify) {
@@ -286,7 +284,8 @@ void HostSession::CommandCreate(const std::vector<std::string>& words) {
     for (size_t i = 2; i < words.size(); ++i) {
         const size_t eq = words[i].find('=');
         if (eq == std::string::npos) return PrintError("bad setting " + words[i]);
-        if (!ApplyChannelSetting(words[i].substr(0, eq), words[i].substr(eq + 1), spec, error)) return PrintError(error);
+        if (!ApplyChannelSetting(words[i].substr(0, eq), words[i].substr(eq + 1), spec, error))
+            return PrintError(error);
     }
     if (!ChannelWithinLimits(spec, error)) return PrintError(error);
     CreateChannel(spec);

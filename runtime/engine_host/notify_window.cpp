@@ -26,8 +26,8 @@ uint32_t CreateNotifyWindow() {
     wc.hInstance = ::GetModuleHandleA(nullptr);
     wc.lpszClassName = "QebNotifyWindow";
     ::RegisterClassA(&wc);
-    HWND window = ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance,
-                                    nullptr);
+    HWND window =
+        ::CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
     return ToWord(window);
 }
 

@@ -25,22 +25,38 @@ constexpr uint32_t kOwnSent = kRateMeter + kRateMeterTotalSent;
 constexpr uint32_t kOwnReceived = kRateMeter + kRateMeterTotalReceived;
 
 constexpr Field kChannelFields[] = {
-    {"ctype", kComponentType, Kind::U32},    {"text1", kText1, Kind::Text},
-    {"text2", kText2, Kind::Text},           {"stream_port", kStreamPort, Kind::U16},
-    {"kind", kSessionKind, Kind::U16},       {"src", kSourceLow, Kind::U32Pair},
-    {"src_tick", kSourceTick, Kind::U32},    {"peer_id", kOwnPeerId, Kind::Guid},
-    {"own_ip", kOwnIPv4, Kind::Ip},          {"own_tcp", kOwnTcpPort, Kind::U16},
-    {"own_udp", kOwnUdpPort, Kind::U16},     {"public_ip", kPublicIPv4, Kind::Ip},
-    {"send_k", kSendRateK, Kind::U16},       {"free", kFreeSlots, Kind::U8},
-    {"out", kOutgoing, Kind::U8},            {"in", kIncoming, Kind::U8},
-    {"loss", kLossPercent, Kind::U8},        {"held", kFirstHeld, Kind::U32Pair},
-    {"sent", kOwnSent, Kind::U32},           {"recv", kOwnReceived, Kind::U32},
-    {"state", kState, Kind::U16},            {"cursor", kCursor, Kind::U32},
-    {"last_sent", kLastSentPiece, Kind::U32}, {"last_jump", kJumpPiece, Kind::U32},
-    {"played", kPlayedPieces, Kind::U32},    {"window_len", kWindowLength, Kind::U32},
-    {"window_count", kWindowCount, Kind::U32}, {"ready_ms", kReadyMs, Kind::U32},
-    {"pool", kCandidateCount, Kind::U16Triple}, {"pending", kPendingConnects, Kind::U32},
-    {"transfers", kLiveTransfers, Kind::U16}, {"target", kTargetPiece, Kind::U32},
+    {"ctype", kComponentType, Kind::U32},
+    {"text1", kText1, Kind::Text},
+    {"text2", kText2, Kind::Text},
+    {"stream_port", kStreamPort, Kind::U16},
+    {"kind", kSessionKind, Kind::U16},
+    {"src", kSourceLow, Kind::U32Pair},
+    {"src_tick", kSourceTick, Kind::U32},
+    {"peer_id", kOwnPeerId, Kind::Guid},
+    {"own_ip", kOwnIPv4, Kind::Ip},
+    {"own_tcp", kOwnTcpPort, Kind::U16},
+    {"own_udp", kOwnUdpPort, Kind::U16},
+    {"public_ip", kPublicIPv4, Kind::Ip},
+    {"send_k", kSendRateK, Kind::U16},
+    {"free", kFreeSlots, Kind::U8},
+    {"out", kOutgoing, Kind::U8},
+    {"in", kIncoming, Kind::U8},
+    {"loss", kLossPercent, Kind::U8},
+    {"held", kFirstHeld, Kind::U32Pair},
+    {"sent", kOwnSent, Kind::U32},
+    {"recv", kOwnReceived, Kind::U32},
+    {"state", kState, Kind::U16},
+    {"cursor", kCursor, Kind::U32},
+    {"last_sent", kLastSentPiece, Kind::U32},
+    {"last_jump", kJumpPiece, Kind::U32},
+    {"played", kPlayedPieces, Kind::U32},
+    {"window_len", kWindowLength, Kind::U32},
+    {"window_count", kWindowCount, Kind::U32},
+    {"ready_ms", kReadyMs, Kind::U32},
+    {"pool", kCandidateCount, Kind::U16Triple},
+    {"pending", kPendingConnects, Kind::U32},
+    {"transfers", kLiveTransfers, Kind::U16},
+    {"target", kTargetPiece, Kind::U32},
     {"window_piece", kWindowPiece, Kind::U32},
 };
 static_assert(kLastHeld == kFirstHeld + 4 && kSourceHigh == kSourceLow + 4);
@@ -53,20 +69,34 @@ void AddField(JsonObject& json, const uint8_t* b, uint32_t size, const Field& f)
     static constexpr uint32_t kWidth[] = {1, 2, 4, 8, 6, 4, 16, 64};
     if (f.offset + kWidth[static_cast<int>(f.kind)] > size) return;
     switch (f.kind) {
-        case Kind::U8: json.Int(f.key, b[f.offset]); break;
-        case Kind::U16: json.Int(f.key, ReadU16(b + f.offset)); break;
-        case Kind::U32: json.Int(f.key, ReadU32(b + f.offset)); break;
+        case Kind::U8:
+            json.Int(f.key, b[f.offset]);
+            break;
+        case Kind::U16:
+            json.Int(f.key, ReadU16(b + f.offset));
+            break;
+        case Kind::U32:
+            json.Int(f.key, ReadU32(b + f.offset));
+            break;
         case Kind::U32Pair:
-            json.Raw(f.key,
-                     "[" + std::to_string(ReadU32(b + f.offset)) + ", " + std::to_string(ReadU32(b + f.offset + 4)) + "]");
+            json.Raw(f.key, "[" + std::to_string(ReadU32(b + f.offset)) + ", " +
+                                std::to_string(ReadU32(b + f.offset + 4)) + "]");
             break;
         case Kind::U16Triple:
-            json.Raw(f.key, "[" + std::to_string(ReadU16(b + f.offset)) + ", " + std::to_string(ReadU16(b + f.offset + 2)) +
-                                ", " + std::to_string(ReadU16(b + f.offset + 4)) + "]");
+            json.Raw(f.key, "[" + std::to_string(ReadU16(b + f.offset)) + ", " +
+                                std::to_string(ReadU16(b + f.offset + 2)) + ", " +
+                                std::to_string(ReadU16(b + f.offset + 4)) + "]");
             break;
-        case Kind::Ip: json.Str(f.key, IPv4Text(ReadU32(b + f.offset))); break;
-        case Kind::Guid: json.Str(f.key, GuidBraceText(b + f.offset)); break;
-        case Kind::Text: json.Str(f.key, std::string(reinterpret_cast<const char*>(b + f.offset), strnlen(reinterpret_cast<const char*>(b + f.offset), 64))); break;
+        case Kind::Ip:
+            json.Str(f.key, IPv4Text(ReadU32(b + f.offset)));
+            break;
+        case Kind::Guid:
+            json.Str(f.key, GuidBraceText(b + f.offset));
+            break;
+        case Kind::Text:
+            json.Str(f.key, std::string(reinterpret_cast<const char*>(b + f.offset),
+                                        strnlen(reinterpret_cast<const char*>(b + f.offset), 64)));
+            break;
     }
 }
 

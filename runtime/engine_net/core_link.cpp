@@ -21,8 +21,7 @@ std::atomic<bool> g_core_bound{false};
 TsXxxxTableFn FindCoreTsXxxx() {
 #if defined(_WIN32)
     HMODULE core = ::GetModuleHandleA("QUIB.DLL");
-    return core ? reinterpret_cast<TsXxxxTableFn>(reinterpret_cast<void*>(::GetProcAddress(core, "TS_XXXX")))
-                : nullptr;
+    return core ? reinterpret_cast<TsXxxxTableFn>(reinterpret_cast<void*>(::GetProcAddress(core, "TS_XXXX"))) : nullptr;
 #else
     // This library's own TS_XXXX shadows the core's by name, so look it up in the core's image.
     Dl_info info;

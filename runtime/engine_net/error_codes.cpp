@@ -21,8 +21,7 @@ bool IsAddressNotAvailable(const std::error_code& ec) {
 uint32_t WsaCodeOf(const std::error_code& ec) {
     if (ec == asio::error::connection_refused) return kWsaConnRefused;
     if (ec == asio::error::timed_out) return kWsaTimedOut;
-    if (ec == asio::error::connection_reset || ec == asio::error::broken_pipe ||
-        ec == asio::error::connection_aborted)
+    if (ec == asio::error::connection_reset || ec == asio::error::broken_pipe || ec == asio::error::connection_aborted)
         return kWsaConnReset;
     if (ec == asio::error::message_size) return kWsaMsgSize;
     if (ec == asio::error::host_unreachable || ec == asio::error::network_unreachable) return kWsaHostUnreach;

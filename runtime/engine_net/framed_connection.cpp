@@ -25,8 +25,7 @@ uint32_t ReadLe32(const uint8_t* b) {
 FramedConnection::FramedConnection(int id, asio::io_context& io, uint32_t max_frame)
     : TcpConnection(id, io), max_frame_(max_frame), rx_(kFirstReadChunk) {}
 
-FramedConnection::FramedConnection(int id, asio::io_context& io, asio::ip::tcp::socket&& accepted,
-                                   uint32_t max_frame)
+FramedConnection::FramedConnection(int id, asio::io_context& io, asio::ip::tcp::socket&& accepted, uint32_t max_frame)
     : TcpConnection(id, io, std::move(accepted)), max_frame_(max_frame), rx_(kFirstReadChunk) {}
 
 FramedConnection::~FramedConnection() {
@@ -167,9 +166,9 @@ void FramedConnection::ScheduleDelivery() {
     delivery_scheduled_ = true;
     // Delivery runs on the IO thread: an API call only starts work.
     asio::post(io_, Guarded([this] {
-        delivery_scheduled_ = false;
-        Deliver();
-    }));
+                   delivery_scheduled_ = false;
+                   Deliver();
+               }));
 }
 
 void FramedConnection::Deliver() {

@@ -58,8 +58,8 @@ private:
     std::deque<Frame> ready_;
     size_t ready_bytes_ = 0;
     bool reading_ = false;
-    bool read_done_ = false;      // no more frames will come
-    uint32_t close_code_ = 0;     // valid once read_done_
+    bool read_done_ = false;   // no more frames will come
+    uint32_t close_code_ = 0;  // valid once read_done_
     int arms_ = 0;
     bool close_delivered_ = false;
     bool delivery_scheduled_ = false;

@@ -40,7 +40,7 @@ private:
     ListenerOptions options_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer retry_;
-    int unclaimed_ = 0;     // announced, not yet taken up
+    int unclaimed_ = 0;       // announced, not yet taken up
     bool accepting_ = false;  // an accept is under way
 };
 

@@ -13,7 +13,6 @@
 
 namespace kuz {
 
-
 std::recursive_mutex& TableLock();
 
 class NetSocket : public std::enable_shared_from_this<NetSocket> {

@@ -32,7 +32,8 @@ bool IsLoopback(uint32_t host_order_address) {
 
 void ZeroAddress(NetSockAddr* out, int length) {
     if (!out || length <= 0) return;
-    std::memset(out, 0, length < static_cast<int>(sizeof(NetSockAddr)) ? static_cast<size_t>(length) : sizeof(NetSockAddr));
+    std::memset(out, 0,
+                length < static_cast<int>(sizeof(NetSockAddr)) ? static_cast<size_t>(length) : sizeof(NetSockAddr));
 }
 
 }  // namespace kuz

@@ -107,22 +107,22 @@ void SocketRegistry::ReleaseDroppedLocked(const FrameworkMessage* messages, int 
         const FrameworkMessage& m = messages[i];
         void* p1 = FromWord<void>(m.p1);
         switch (m.id) {
-        case MSG_NET_DATA:
-        case MSG_STREAM_DATA:
-            FreeBufferLocked(p1);
-            break;
-        case MSG_NET_DATAGRAM:
-            if (m.p4 == 0) FreeBufferLocked(p1);
-            break;
-        case MSG_NET_ACCEPT:
-            Destroy(static_cast<int>(m.p1));
-            break;
-        case MSG_CONNECTION_HANDOVER:
-            Destroy(static_cast<int>(m.p1));
-            FreeBufferLocked(FromWord<void>(m.p2));
-            break;
-        default:
-            break;
+            case MSG_NET_DATA:
+            case MSG_STREAM_DATA:
+                FreeBufferLocked(p1);
+                break;
+            case MSG_NET_DATAGRAM:
+                if (m.p4 == 0) FreeBufferLocked(p1);
+                break;
+            case MSG_NET_ACCEPT:
+                Destroy(static_cast<int>(m.p1));
+                break;
+            case MSG_CONNECTION_HANDOVER:
+                Destroy(static_cast<int>(m.p1));
+                FreeBufferLocked(FromWord<void>(m.p2));
+                break;
+            default:
+                break;
         }
     }
 }

@@ -57,8 +57,8 @@ int TcpConnection::Connect(const NetSockAddr& to, bool loopback_only, const std:
             // The outcome is still an event, never a result of this call.
             uint32_t code = WsaCodeOf(ec);
             asio::post(io_, Guarded([this, code] {
-                if (transport_ == Transport::Connecting) FinishConnect(code);
-            }));
+                           if (transport_ == Transport::Connecting) FinishConnect(code);
+                       }));
             return 1;
         }
     }
@@ -184,19 +184,19 @@ void TcpConnection::OnWritten(const std::error_code& ec, size_t n) {
 
 void TcpConnection::OnClose() {
     switch (transport_) {
-    case Transport::Idle:
-        transport_ = Transport::Dead;
-        return;
-    case Transport::Connecting:
-        Abort(0);
-        return;
-    case Transport::Open:
-        ArmDeadline(kFlushLimit, &TcpConnection::CloseDescriptor);
-        ReadWhileClosing();
-        if (!writing_ && out_.empty()) BeginShutdown();
-        return;
-    default:
-        return;
+        case Transport::Idle:
+            transport_ = Transport::Dead;
+            return;
+        case Transport::Connecting:
+            Abort(0);
+            return;
+        case Transport::Open:
+            ArmDeadline(kFlushLimit, &TcpConnection::CloseDescriptor);
+            ReadWhileClosing();
+            if (!writing_ && out_.empty()) BeginShutdown();
+            return;
+        default:
+            return;
     }
 }
 

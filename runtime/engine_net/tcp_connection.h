@@ -85,9 +85,9 @@ private:
     bool connect_failed_ = false;
     bool connect_timed_out_ = false;
     uint32_t connect_timeout_s_ = 20;
-    asio::steady_timer deadline_;     // connect time-out, flush deadline, linger
+    asio::steady_timer deadline_;  // connect time-out, flush deadline, linger
     uint32_t deadline_generation_ = 0;
-    asio::steady_timer shaper_;       // emulated delay and rate
+    asio::steady_timer shaper_;  // emulated delay and rate
     const NetemRule* rule_ = nullptr;
     TokenBucket rate_;
     NetClock::time_point last_due_{};

@@ -78,7 +78,8 @@ void UdpSocket::DeliverDatagram(size_t n) {
     NetSockAddr sender{};
     if (from_.address().is_v4()) sender = ToSockAddr(from_.address(), from_.port());
     std::memcpy(buffer + max, &sender, sizeof(sender));
-    if (!Post(MSG_NET_DATAGRAM, ToWord(buffer), static_cast<uint32_t>(n), ToWord(buffer + max), 0)) ReleaseBuffer(buffer);
+    if (!Post(MSG_NET_DATAGRAM, ToWord(buffer), static_cast<uint32_t>(n), ToWord(buffer + max), 0))
+        ReleaseBuffer(buffer);
 }
 
 int UdpSocket::SendTo(const void* data, uint32_t length, const NetSockAddr& to, bool loopback_only) {
@@ -98,8 +99,7 @@ int UdpSocket::SendTo(const void* data, uint32_t length, const NetSockAddr& to, 
     return ec ? 0 : 1;
 }
 
-void UdpSocket::Enqueue(const void* data, uint32_t length, const asio::ip::udp::endpoint& to,
-                        const NetemRule* rule) {
+void UdpSocket::Enqueue(const void* data, uint32_t length, const asio::ip::udp::endpoint& to, const NetemRule* rule) {
     if (delayed_bytes_ + length > kUdpShaperQueueLimit) return;  // beyond the budget: lost
     if (rule && rule->rate_bps && !rate_.Limited()) rate_ = TokenBucket(rule->rate_bps);
     Delayed d;

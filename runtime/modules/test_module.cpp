@@ -66,8 +66,8 @@ TSTMOD_NO_SANITIZE void WriteToAddressZero() {
 class CTestComponent : public CMessageObject {
 public:
     explicit CTestComponent(const uint8_t* block)
-        : m_create_request(reinterpret_cast<CreateNetRequestFn>(
-              static_cast<uintptr_t>(ReadU32(block + kNetRequestOffset)))) {}
+        : m_create_request(
+              reinterpret_cast<CreateNetRequestFn>(static_cast<uintptr_t>(ReadU32(block + kNetRequestOffset)))) {}
 
     int OnMessage(FrameworkMessage* msg) override {
         try {
@@ -98,24 +98,33 @@ private:
 
     void Handle(const FrameworkMessage& m) {
         switch (m.id) {
-            case MSG_NET_DATAGRAM: OnDatagram(m); break;
-            case MSG_NET_FAILED: CoreLogPrintf("TSTMOD failed %u", m.p1); break;
-            case MSG_CONNECTION_HANDOVER: OnHandover(m); break;
+            case MSG_NET_DATAGRAM:
+                OnDatagram(m);
+                break;
+            case MSG_NET_FAILED:
+                CoreLogPrintf("TSTMOD failed %u", m.p1);
+                break;
+            case MSG_CONNECTION_HANDOVER:
+                OnHandover(m);
+                break;
             case MSG_CMD_2012: {
                 auto* block = FromWord<uint8_t>(m.p1);
                 struct FreeOnExit {
                     void* b;
                     ~FreeOnExit() { CoreFree(b); }
                 } free_on_exit{block};
-                if (m.p2 >= kArgumentsOffset) RunAction(ReadU32(block + kActionOffset), block + kArgumentsOffset,
-                                                        m.p2 - kArgumentsOffset);
+                if (m.p2 >= kArgumentsOffset)
+                    RunAction(ReadU32(block + kActionOffset), block + kArgumentsOffset, m.p2 - kArgumentsOffset);
                 break;
             }
             case MSG_CMD_2001:
             case MSG_CMD_2002:
             case MSG_CMD_2010:
-            case MSG_CMD_2011: CoreFree(FromWord<void>(m.p1)); break;
-            default: break;
+            case MSG_CMD_2011:
+                CoreFree(FromWord<void>(m.p1));
+                break;
+            default:
+                break;
         }
     }
 
@@ -146,7 +155,9 @@ private:
     void RunAction(uint32_t action, const uint8_t* args, uint32_t length) {
         CoreLogPrintf("TSTMOD action %u", action);
         switch (action) {
-            case ACTION_FAULT: WriteToAddressZero(); break;
+            case ACTION_FAULT:
+                WriteToAddressZero();
+                break;
             case ACTION_REQUEST: {
                 if (length < 10) return;
                 const uint32_t ip = ReadU32(args);
@@ -171,11 +182,13 @@ private:
                 CorePostMessage(0, AsTarget(), MSG_DELETE_OBJECT, self ? AsTarget() : ToWord(g_fake_object));
                 break;
             }
-            case ACTION_THROW: throw std::runtime_error("TSTMOD throw");
+            case ACTION_THROW:
+                throw std::runtime_error("TSTMOD throw");
             case ACTION_SLEEP:
                 if (length >= 4) platform::SleepMs(ReadU32(args));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 

@@ -33,9 +33,13 @@ Events Playback::OpenMediaFile(const std::wstring& path) {
     return Connect();
 }
 
-Events Playback::StreamStarted() { return state_ == 3 && WantsStream() ? SetState(2) : Events{}; }
+Events Playback::StreamStarted() {
+    return state_ == 3 && WantsStream() ? SetState(2) : Events{};
+}
 
-Events Playback::StreamEnded() { return state_ == 2 && WantsStream() ? SetState(3) : Events{}; }
+Events Playback::StreamEnded() {
+    return state_ == 2 && WantsStream() ? SetState(3) : Events{};
+}
 
 Events Playback::ConnectElapsed() {
     if (!connectPending_) return {};
@@ -49,7 +53,9 @@ Events Playback::Play() {
     return {};
 }
 
-Events Playback::Pause() { return state_ == 2 ? SetState(1) : Events{}; }
+Events Playback::Pause() {
+    return state_ == 2 ? SetState(1) : Events{};
+}
 
 Events Playback::Stop() {
     connectPending_ = false;

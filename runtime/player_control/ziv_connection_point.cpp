@@ -38,7 +38,9 @@ STDMETHODIMP ConnectionPoint::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) ConnectionPoint::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+STDMETHODIMP_(ULONG) ConnectionPoint::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
 
 STDMETHODIMP_(ULONG) ConnectionPoint::Release() {
     LONG left = InterlockedDecrement(&references_);

@@ -16,11 +16,16 @@ struct Member {
     bool readOnly;
 };
 const Member kMembers[] = {
-    {L"URL", kUrl, false, false},           {L"State", kState, false, true},
-    {L"FullScreen", kFullScreen, false, false}, {L"Mute", kMute, false, false},
-    {L"ChannelName", kChannelName, false, true}, {L"ShowP2PInfo", kShowP2PInfo, false, false},
-    {L"ShowPlayControl", kShowPlayControl, false, false}, {L"Play", kPlay, true, false},
-    {L"Pause", kPause, true, false},        {L"Stop", kStop, true, false},
+    {L"URL", kUrl, false, false},
+    {L"State", kState, false, true},
+    {L"FullScreen", kFullScreen, false, false},
+    {L"Mute", kMute, false, false},
+    {L"ChannelName", kChannelName, false, true},
+    {L"ShowP2PInfo", kShowP2PInfo, false, false},
+    {L"ShowPlayControl", kShowPlayControl, false, false},
+    {L"Play", kPlay, true, false},
+    {L"Pause", kPause, true, false},
+    {L"Stop", kStop, true, false},
     {L"OpenMediaFile", kOpenMediaFile, true, false},
 };
 
@@ -94,16 +99,12 @@ STDMETHODIMP ZivControl::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kDispatchId))
         *object = static_cast<IDispatch*>(this);
-    else if (IsEqualIID(iid, IID_IOleObject))
-        *object = static_cast<IOleObject*>(this);
+    else if (IsEqualIID(iid, IID_IOleObject)) *object = static_cast<IOleObject*>(this);
     else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceObject))
         *object = static_cast<IOleInPlaceObject*>(this);
-    else if (IsEqualIID(iid, IID_IPersistStreamInit))
-        *object = static_cast<IPersistStreamInit*>(this);
-    else if (IsEqualIID(iid, IID_IConnectionPointContainer))
-        *object = static_cast<IConnectionPointContainer*>(this);
-    else if (IsEqualIID(iid, IID_IOleControl))
-        *object = static_cast<IOleControl*>(this);
+    else if (IsEqualIID(iid, IID_IPersistStreamInit)) *object = static_cast<IPersistStreamInit*>(this);
+    else if (IsEqualIID(iid, IID_IConnectionPointContainer)) *object = static_cast<IConnectionPointContainer*>(this);
+    else if (IsEqualIID(iid, IID_IOleControl)) *object = static_cast<IOleControl*>(this);
     else {
         *object = nullptr;
         return E_NOINTERFACE;
@@ -112,7 +113,9 @@ STDMETHODIMP ZivControl::QueryInterface(REFIID iid, void** object) {
     return S_OK;
 }
 
-STDMETHODIMP_(ULONG) ZivControl::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+STDMETHODIMP_(ULONG) ZivControl::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
 
 STDMETHODIMP_(ULONG) ZivControl::Release() {
     LONG left = InterlockedDecrement(&references_);
@@ -144,8 +147,8 @@ STDMETHODIMP ZivControl::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID
     return result;
 }
 
-STDMETHODIMP ZivControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                                EXCEPINFO*, UINT* argumentError) {
+STDMETHODIMP ZivControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
+                                UINT* argumentError) {
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     if (params == nullptr) params = &none;
     if (argumentError != nullptr) *argumentError = 0;
@@ -155,12 +158,11 @@ STDMETHODIMP ZivControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*
     HRESULT hr = DISP_E_MEMBERNOTFOUND;
     try {
         if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) {
-            if (member->method || member->readOnly)
-                hr = DISP_E_MEMBERNOTFOUND;
-            else if (params->cArgs != 1 || params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
+            if (member->method || member->readOnly) hr = DISP_E_MEMBERNOTFOUND;
+            else if (params->cArgs != 1 || params->cNamedArgs != 1 ||
+                     params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT)
                 hr = DISP_E_BADPARAMCOUNT;
-            else
-                hr = PutMember(id, params->rgvarg[0]);
+            else hr = PutMember(id, params->rgvarg[0]);
         } else if (!member->method && (flags & (DISPATCH_PROPERTYGET | DISPATCH_METHOD))) {
             hr = params->cArgs != 0 ? DISP_E_BADPARAMCOUNT : GetMember(id, result);
         } else if (member->method && (flags & DISPATCH_METHOD)) {
@@ -175,21 +177,34 @@ STDMETHODIMP ZivControl::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*
 
 HRESULT ZivControl::GetMember(DISPID id, VARIANT* result) {
     switch (id) {
-    case kUrl: SetText(result, playback_.Url()); break;
-    case kState:
-        Log("get State=%d", playback_.State());
-        if (result != nullptr) {
-            VariantInit(result);
-            result->vt = VT_I4;
-            result->lVal = playback_.State();
-        }
-        break;
-    case kFullScreen: SetBool(result, fullScreen_); break;
-    case kMute: SetBool(result, mute_); break;
-    case kChannelName: SetText(result, playback_.ChannelName()); break;
-    case kShowP2PInfo: SetBool(result, showP2PInfo_); break;
-    case kShowPlayControl: SetBool(result, showPlayControl_); break;
-    default: return DISP_E_MEMBERNOTFOUND;
+        case kUrl:
+            SetText(result, playback_.Url());
+            break;
+        case kState:
+            Log("get State=%d", playback_.State());
+            if (result != nullptr) {
+                VariantInit(result);
+                result->vt = VT_I4;
+                result->lVal = playback_.State();
+            }
+            break;
+        case kFullScreen:
+            SetBool(result, fullScreen_);
+            break;
+        case kMute:
+            SetBool(result, mute_);
+            break;
+        case kChannelName:
+            SetText(result, playback_.ChannelName());
+            break;
+        case kShowP2PInfo:
+            SetBool(result, showP2PInfo_);
+            break;
+        case kShowPlayControl:
+            SetBool(result, showPlayControl_);
+            break;
+        default:
+            return DISP_E_MEMBERNOTFOUND;
     }
     return S_OK;
 }
@@ -198,7 +213,8 @@ HRESULT ZivControl::PutMember(DISPID id, VARIANT& value) {
     VARIANT coerced;
     if (id == kUrl) {
         if (FAILED(Coerce(value, VT_BSTR, coerced))) return DISP_E_TYPEMISMATCH;
-        std::wstring url = coerced.bstrVal != nullptr ? std::wstring(coerced.bstrVal, SysStringLen(coerced.bstrVal)) : L"";
+        std::wstring url =
+            coerced.bstrVal != nullptr ? std::wstring(coerced.bstrVal, SysStringLen(coerced.bstrVal)) : L"";
         VariantClear(&coerced);
         Log("put URL=%s", Utf8(url).c_str());
         ReadSettings();
@@ -209,29 +225,29 @@ HRESULT ZivControl::PutMember(DISPID id, VARIANT& value) {
     bool flag = coerced.boolVal != VARIANT_FALSE;
     int logged = flag ? -1 : 0;
     switch (id) {
-    case kFullScreen:
-        Log("put FullScreen=%d", logged);
-        if (flag) EnterFullScreen();
-        else LeaveFullScreen();
-        break;
-    case kMute:
-        Log("put Mute=%d", logged);
-        mute_ = flag;
-        if (video_ != nullptr) InvalidateRect(video_, nullptr, TRUE);
-        break;
-    case kShowP2PInfo:
-        Log("put ShowP2PInfo=%d", logged);
-        showP2PInfo_ = flag;
-        if (flag) ReadSettings();
-        UpdateChildren();
-        break;
-    case kShowPlayControl:
-        Log("put ShowPlayControl=%d", logged);
-        showPlayControl_ = flag;
-        UpdateChildren();
-        break;
-    default:
-        return DISP_E_MEMBERNOTFOUND;
+        case kFullScreen:
+            Log("put FullScreen=%d", logged);
+            if (flag) EnterFullScreen();
+            else LeaveFullScreen();
+            break;
+        case kMute:
+            Log("put Mute=%d", logged);
+            mute_ = flag;
+            if (video_ != nullptr) InvalidateRect(video_, nullptr, TRUE);
+            break;
+        case kShowP2PInfo:
+            Log("put ShowP2PInfo=%d", logged);
+            showP2PInfo_ = flag;
+            if (flag) ReadSettings();
+            UpdateChildren();
+            break;
+        case kShowPlayControl:
+            Log("put ShowPlayControl=%d", logged);
+            showPlayControl_ = flag;
+            UpdateChildren();
+            break;
+        default:
+            return DISP_E_MEMBERNOTFOUND;
     }
     return S_OK;
 }
@@ -241,7 +257,8 @@ HRESULT ZivControl::CallMethod(DISPID id, DISPPARAMS* params) {
         if (params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
         VARIANT coerced;
         if (FAILED(Coerce(params->rgvarg[0], VT_BSTR, coerced))) return DISP_E_TYPEMISMATCH;
-        std::wstring path = coerced.bstrVal != nullptr ? std::wstring(coerced.bstrVal, SysStringLen(coerced.bstrVal)) : L"";
+        std::wstring path =
+            coerced.bstrVal != nullptr ? std::wstring(coerced.bstrVal, SysStringLen(coerced.bstrVal)) : L"";
         VariantClear(&coerced);
         Log("OpenMediaFile=%s", Utf8(path).c_str());
         Raise(playback_.OpenMediaFile(path));
@@ -249,10 +266,20 @@ HRESULT ZivControl::CallMethod(DISPID id, DISPPARAMS* params) {
     }
     if (params->cArgs != 0) return DISP_E_BADPARAMCOUNT;
     switch (id) {
-    case kPlay: Log("Play"); Raise(playback_.Play()); break;
-    case kPause: Log("Pause"); Raise(playback_.Pause()); break;
-    case kStop: Log("Stop"); Raise(playback_.Stop()); break;
-    default: return DISP_E_MEMBERNOTFOUND;
+        case kPlay:
+            Log("Play");
+            Raise(playback_.Play());
+            break;
+        case kPause:
+            Log("Pause");
+            Raise(playback_.Pause());
+            break;
+        case kStop:
+            Log("Stop");
+            Raise(playback_.Stop());
+            break;
+        default:
+            return DISP_E_MEMBERNOTFOUND;
     }
     return S_OK;
 }

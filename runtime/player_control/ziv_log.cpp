@@ -17,7 +17,8 @@ std::wstring ModuleFolder() {
 
 std::string Utf8(const std::wstring& text) {
     if (text.empty()) return std::string();
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr, nullptr);
     return bytes;
@@ -35,9 +36,10 @@ void Log(const char* format, ...) {
     if (length >= static_cast<int>(sizeof line)) length = sizeof line - 1;
     wchar_t path[MAX_PATH * 2];
     DWORD fromEnv = GetEnvironmentVariableW(L"ZIV_LOG", path, MAX_PATH * 2);
-    std::wstring file = fromEnv > 0 && fromEnv < MAX_PATH * 2 ? std::wstring(path, fromEnv) : ModuleFolder() + L"ziv.log";
-    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    std::wstring file =
+        fromEnv > 0 && fromEnv < MAX_PATH * 2 ? std::wstring(path, fromEnv) : ModuleFolder() + L"ziv.log";
+    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(handle, line, static_cast<DWORD>(length), &written, nullptr);

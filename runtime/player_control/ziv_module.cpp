@@ -65,7 +65,9 @@ STDAPI DllGetClassObject(REFCLSID classId, REFIID iid, LPVOID* object) {
     return ziv::g_factory.QueryInterface(iid, object);
 }
 
-STDAPI DllCanUnloadNow() { return ziv::ObjectCount() == 0 && ziv::LockCount() == 0 ? S_OK : S_FALSE; }
+STDAPI DllCanUnloadNow() {
+    return ziv::ObjectCount() == 0 && ziv::LockCount() == 0 ? S_OK : S_FALSE;
+}
 
 STDAPI DllRegisterServer() {
     try {

@@ -11,7 +11,8 @@ namespace ziv {
 namespace {
 bool SetKey(const std::wstring& path, const wchar_t* name, const std::wstring* value) {
     HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
         return false;
     LONG result = ERROR_SUCCESS;
     if (value != nullptr)

@@ -5,7 +5,7 @@
 
 namespace ziv {
 
-HRESULT RegisterServer();    // idempotent; registers the path this library was loaded from
+HRESULT RegisterServer();  // idempotent; registers the path this library was loaded from
 HRESULT UnregisterServer();
 
 }  // namespace ziv

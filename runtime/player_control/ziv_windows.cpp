@@ -19,7 +19,9 @@ constexpr int kBarHeight = 24;
 constexpr int kInfoHeight = 18;
 enum BarButton { kBarPlay = 1, kBarPause = 2, kBarStop = 3 };
 
-ZivControl* ControlOf(HWND window) { return reinterpret_cast<ZivControl*>(GetWindowLongPtrW(window, GWLP_USERDATA)); }
+ZivControl* ControlOf(HWND window) {
+    return reinterpret_cast<ZivControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
 
 LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     if (msg == WM_SIZE)
@@ -34,44 +36,44 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM 
 LRESULT CALLBACK VideoWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     ZivControl* control = ControlOf(window);
     switch (msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window, &ps);
-        RECT area;
-        GetClientRect(window, &area);
-        if (control != nullptr) control->PaintVideo(dc, area);
-        EndPaint(window, &ps);
-        return 0;
-    }
-    case WM_RBUTTONDOWN:
-        if (control != nullptr) control->OnVideoRightButton(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-        break;
-    case WM_LBUTTONDBLCLK:
-        if (control != nullptr) control->LeaveFullScreen();
-        return 0;
-    case WM_KEYDOWN:
-        if (wparam == VK_ESCAPE && control != nullptr) control->LeaveFullScreen();
-        return 0;
-    default:
-        break;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(window, &ps);
+            RECT area;
+            GetClientRect(window, &area);
+            if (control != nullptr) control->PaintVideo(dc, area);
+            EndPaint(window, &ps);
+            return 0;
+        }
+        case WM_RBUTTONDOWN:
+            if (control != nullptr) control->OnVideoRightButton(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (control != nullptr) control->LeaveFullScreen();
+            return 0;
+        case WM_KEYDOWN:
+            if (wparam == VK_ESCAPE && control != nullptr) control->LeaveFullScreen();
+            return 0;
+        default:
+            break;
     }
     return DefWindowProcW(window, msg, wparam, lparam);
 }
 
 LRESULT CALLBACK BarWindowProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
-    case WM_SIZE: {
-        int width = LOWORD(lparam) / 3;
-        for (int id = kBarPlay; id <= kBarStop; ++id)
-            MoveWindow(GetDlgItem(window, id), (id - 1) * width, 0, width, HIWORD(lparam), TRUE);
-        return 0;
-    }
-    case WM_COMMAND:
-        if (HIWORD(wparam) == BN_CLICKED)
-            if (ZivControl* control = ControlOf(window)) control->OnBarCommand(LOWORD(wparam));
-        return 0;
-    default:
-        return DefWindowProcW(window, msg, wparam, lparam);
+        case WM_SIZE: {
+            int width = LOWORD(lparam) / 3;
+            for (int id = kBarPlay; id <= kBarStop; ++id)
+                MoveWindow(GetDlgItem(window, id), (id - 1) * width, 0, width, HIWORD(lparam), TRUE);
+            return 0;
+        }
+        case WM_COMMAND:
+            if (HIWORD(wparam) == BN_CLICKED)
+                if (ZivControl* control = ControlOf(window)) control->OnBarCommand(LOWORD(wparam));
+            return 0;
+        default:
+            return DefWindowProcW(window, msg, wparam, lparam);
     }
 }
 
@@ -191,8 +193,8 @@ void ZivControl::EnterFullScreen() {
     fullScreen_ = true;
     if (video_ == nullptr) return;
     int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    fullScreenWindow_ = CreateWindowExW(WS_EX_TOPMOST, kFullScreenClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                        nullptr, nullptr, g_module, nullptr);
+    fullScreenWindow_ = CreateWindowExW(WS_EX_TOPMOST, kFullScreenClass, L"", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                        height, nullptr, nullptr, g_module, nullptr);
     if (fullScreenWindow_ == nullptr) {
         fullScreen_ = false;
         return;
@@ -227,14 +229,26 @@ void ZivControl::PaintVideo(HDC dc, const RECT& area) {
 void ZivControl::OnBarCommand(int command) {
     AddRef();
     switch (command) {
-    case kBarPlay: Log("bar play"); Raise(playback_.Play()); break;
-    case kBarPause: Log("bar pause"); Raise(playback_.Pause()); break;
-    case kBarStop: Log("bar stop"); Raise(playback_.Stop()); break;
-    default: break;
+        case kBarPlay:
+            Log("bar play");
+            Raise(playback_.Play());
+            break;
+        case kBarPause:
+            Log("bar pause");
+            Raise(playback_.Pause());
+            break;
+        case kBarStop:
+            Log("bar stop");
+            Raise(playback_.Stop());
+            break;
+        default:
+            break;
     }
     Release();
 }
 
-void ZivControl::OnVideoRightButton(int x, int y) { Log("rbutton %d,%d", x, y); }
+void ZivControl::OnVideoRightButton(int x, int y) {
+    Log("rbutton %d,%d", x, y);
+}
 
 }  // namespace ziv

@@ -189,8 +189,8 @@ std::string Tree(HWND main, int page) {
     std::string out = "{\"nodes\":[";
     bool first = true;
     for (const TreeNodeInfo& node : tree != nullptr ? TreeNodes(tree) : std::vector<TreeNodeInfo>{}) {
-        out += std::string(first ? "" : ",") + "{\"text\":" + Json(node.text) + ",\"depth\":" +
-               std::to_string(node.depth) + ",\"expanded\":" + (node.expanded ? "true" : "false") + "}";
+        out += std::string(first ? "" : ",") + "{\"text\":" + Json(node.text) +
+               ",\"depth\":" + std::to_string(node.depth) + ",\"expanded\":" + (node.expanded ? "true" : "false") + "}";
         first = false;
     }
     bool visible = tree != nullptr && IsWindowVisible(tree);
@@ -219,7 +219,8 @@ std::string TreeItem(HWND main, int page, int index) {
 std::string Tab(HWND main, int index) {
     HWND tabs = FirstOfClass(main, "TPageControl");
     RECT rect = {};
-    if (tabs == nullptr || !SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)))
+    if (tabs == nullptr ||
+        !SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)))
         return "{\"found\":false}";
     return "{\"found\":true,\"rect\":" + ui::JsonRect(ToScreen(tabs, rect)) + "}";
 }
@@ -238,8 +239,9 @@ std::string TreeBar(HWND main, int page) {
     for (HWND sibling = GetWindow(tree, GW_HWNDPREV); sibling != nullptr; sibling = GetWindow(sibling, GW_HWNDPREV)) {
         RECT rect = {};
         GetWindowRect(sibling, &rect);
-        out += std::string(first ? "" : ",") + "{\"class\":\"" + ClassOf(sibling) + "\",\"rect\":" + ui::JsonRect(rect) +
-               ",\"visible\":" + (IsWindowVisible(sibling) ? "true" : "false") + "}";
+        out += std::string(first ? "" : ",") + "{\"class\":\"" + ClassOf(sibling) +
+               "\",\"rect\":" + ui::JsonRect(rect) + ",\"visible\":" + (IsWindowVisible(sibling) ? "true" : "false") +
+               "}";
         first = false;
     }
     return out + "]}";

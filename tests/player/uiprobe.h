@@ -25,6 +25,8 @@ struct ProbeBlock {
     char answer[256 * 1024];
 };
 
-inline std::wstring ProbeBlockName(DWORD processId) { return L"uiquery.probe." + std::to_wstring(processId); }
+inline std::wstring ProbeBlockName(DWORD processId) {
+    return L"uiquery.probe." + std::to_wstring(processId);
+}
 
 }  // namespace ui

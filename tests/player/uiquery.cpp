@@ -104,8 +104,9 @@ bool RunProbe(HWND window) {
     HMODULE probe = LoadLibraryW((OwnFolder() + ui::kProbeDll).c_str());
     if (probe == nullptr) return false;
     auto hookProc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(probe, ui::kProbeHookName)));
-    HHOOK hook = hookProc != nullptr ? SetWindowsHookExW(WH_CALLWNDPROC, hookProc, probe, GetWindowThreadProcessId(window, nullptr))
-                                     : nullptr;
+    HHOOK hook = hookProc != nullptr
+                     ? SetWindowsHookExW(WH_CALLWNDPROC, hookProc, probe, GetWindowThreadProcessId(window, nullptr))
+                     : nullptr;
     if (hook == nullptr) return false;
     DWORD_PTR ignored = 0;
     LRESULT sent = SendMessageTimeoutW(window, RegisterWindowMessageW(ui::kProbeMessage), GetCurrentProcessId(), 0,
@@ -167,17 +168,16 @@ void ClickIn(HWND root, const RECT& rect, DWORD down, DWORD up, int times) {
     }
 }
 
-int TreeClick(const std::wstring& title, const std::wstring& page, const std::wstring& index, const std::wstring& kind) {
+int TreeClick(const std::wstring& title, const std::wstring& page, const std::wstring& index,
+              const std::wstring& kind) {
     HWND main = MainWindow(title);
     RECT rect;
     if (!AnswerRect(Ask(main, {L"treeitem", page, index}), rect)) {
         Print("{\"clicked\":false}");
         return 1;
     }
-    if (kind == L"right")
-        ClickIn(main, rect, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
-    else
-        ClickIn(main, rect, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, kind == L"dbl" ? 2 : 1);
+    if (kind == L"right") ClickIn(main, rect, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, 1);
+    else ClickIn(main, rect, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, kind == L"dbl" ? 2 : 1);
     Print("{\"clicked\":true}");
     return 0;
 }
@@ -253,7 +253,8 @@ int OpenFile(const std::wstring& path) {
             if (name == nullptr) name = GetDlgItem(dialog, 0x480);
             if (name != nullptr) {
                 SendMessageW(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+                PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
                 Print("{\"confirmed\":true}");
                 return 0;
             }
@@ -385,8 +386,8 @@ HWND ShownPopup() {
 int Popup() {
     HWND menu = ShownPopup();
     const bool skinned = menu != nullptr && AnswersSkinQuery(menu);
-    Print(std::string("{\"open\":") + (menu != nullptr ? "true" : "false") + ",\"skinned\":" +
-          (skinned ? "true" : "false") + "}");
+    Print(std::string("{\"open\":") + (menu != nullptr ? "true" : "false") +
+          ",\"skinned\":" + (skinned ? "true" : "false") + "}");
     return 0;
 }
 }  // namespace
@@ -404,7 +405,8 @@ int main() {
         std::vector<HWND> found;
         for (HWND window : TopLevelWithTitle(a[2]))
             if (IsWindowVisible(window)) found.push_back(window);
-        Print(std::string("{\"found\":") + (found.empty() ? "false" : "true") + ",\"count\":" + std::to_string(found.size()) + "}");
+        Print(std::string("{\"found\":") + (found.empty() ? "false" : "true") +
+              ",\"count\":" + std::to_string(found.size()) + "}");
         return 0;
     }
     if ((command == L"status" || command == L"menu") && need(3)) return AskAndPrint(a[2], {command});

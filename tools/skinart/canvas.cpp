@@ -39,7 +39,9 @@ void HorizontalGradient(Picture& p, Rect r, uint32_t left, uint32_t right) {
     for (int i = 0; i < r.w; ++i) Fill(p, {r.x + i, r.y, 1, r.h}, Step(left, right, i, r.w));
 }
 
-void Outline(Picture& p, Rect r, uint32_t colour) { Bevel(p, r, colour, colour); }
+void Outline(Picture& p, Rect r, uint32_t colour) {
+    Bevel(p, r, colour, colour);
+}
 
 void Bevel(Picture& p, Rect r, uint32_t light, uint32_t dark) {
     Fill(p, {r.x, r.y, r.w, 1}, light);

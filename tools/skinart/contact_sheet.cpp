@@ -51,8 +51,7 @@ ContactSheet MakeContactSheet(const std::vector<SheetEntry>& entries) {
         for (int f = 1; f < frames; ++f) {
             if (e.stacked)
                 Fill(sheet.picture, {x - 4, y + 1 + f * e.picture.height / frames * kScale, tile.w + 8, 1}, kFrameMark);
-            else
-                Fill(sheet.picture, {x + 1 + f * e.picture.width / frames * kScale, y - 4, 1, tile.h + 8}, kFrameMark);
+            else Fill(sheet.picture, {x + 1 + f * e.picture.width / frames * kScale, y - 4, 1, tile.h + 8}, kFrameMark);
         }
         Number(sheet.picture, kGap, y + 1, n);
         sheet.index += std::to_string(n) + "  " + e.name + "  " + std::to_string(e.picture.width) + "x" +

@@ -157,7 +157,9 @@ uint32_t ZoneColour(int index, int frame, int zone) {
 
 }  // namespace
 
-uint32_t FlatZoneColour(int index, int frame, int zone) { return ZoneColour(index, frame, zone); }
+uint32_t FlatZoneColour(int index, int frame, int zone) {
+    return ZoneColour(index, frame, zone);
+}
 
 namespace {
 
@@ -191,17 +193,25 @@ Picture FlatPicture(const FlatObject& o) {
 }
 
 // ---- the ini --------------------------------------------------------------------------------
-std::string Line(const std::string& key, const std::string& value) { return key + "=" + value + "\r\n"; }
-std::string Line(const std::string& key, int value) { return Line(key, std::to_string(value)); }
+std::string Line(const std::string& key, const std::string& value) {
+    return key + "=" + value + "\r\n";
+}
+std::string Line(const std::string& key, int value) {
+    return Line(key, std::to_string(value));
+}
 
 std::string ColourText(uint32_t rgb) {
     return std::to_string(skinpack::RedOf(rgb)) + "," + std::to_string(skinpack::GreenOf(rgb)) + "," +
            std::to_string(skinpack::BlueOf(rgb));
 }
 
-uint32_t KeyColour(int k) { return Rgb(0x10 + 0x0C * k, 0xE0, 0x90); }
+uint32_t KeyColour(int k) {
+    return Rgb(0x10 + 0x0C * k, 0xE0, 0x90);
+}
 // Text colours of the objects' second colour set: like the [Colours] ones, with G 0xE8.
-uint32_t TextColour(int k) { return Rgb(0x10 + 0x0C * k, 0xE8, 0x90); }
+uint32_t TextColour(int k) {
+    return Rgb(0x10 + 0x0C * k, 0xE8, 0x90);
+}
 
 struct TextColourKey {
     const char* section;
@@ -265,7 +275,9 @@ std::string FrameSections() {
     return ini;
 }
 
-std::string Section(const std::string& name, const std::string& keys) { return "\r\n[" + name + "]\r\n" + keys; }
+std::string Section(const std::string& name, const std::string& keys) {
+    return "\r\n[" + name + "]\r\n" + keys;
+}
 
 std::string ObjectSection(const std::string& name, const FlatObject& o, int trans, const std::string& extra = "") {
     return Section(name, Line("Image", o.member) + Margins(o) + Line("Trans", trans) + Line("Tile", 0) + extra);
@@ -364,11 +376,14 @@ constexpr Rect kMediaSquare{3, 2, 8, 8};
 constexpr uint32_t kOlive = Rgb(0x80, 0x80, 0x00);
 
 // Blue above 0xB8 keeps them apart from every zone colour (blue at most 0x58) and key colour.
-uint32_t MediaColour(int kind, int button) { return Rgb(0x30, 0x08 + 0x10 * button, 0xC0 + 0x10 * kind); }
+uint32_t MediaColour(int kind, int button) {
+    return Rgb(0x30, 0x08 + 0x10 * button, 0xC0 + 0x10 * kind);
+}
 
 std::string MediaFileName(int kind, int button) {
     std::string name = std::string(kMediaKinds[kind]) + "_" + kMediaButtons[button] + ".bmp";
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name;
 }
 

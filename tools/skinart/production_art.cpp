@@ -17,10 +17,14 @@ constexpr int kCaption = 24;
 
 uint32_t Ring(const Frame& c, int depth) {
     switch (depth) {
-        case 0: return c.outline;
-        case 1: return Mix(c.face, kWhite, 72);
-        case 2: return c.face;
-        default: return Mix(c.face, c.outline, 110);
+        case 0:
+            return c.outline;
+        case 1:
+            return Mix(c.face, kWhite, 72);
+        case 2:
+            return c.face;
+        default:
+            return Mix(c.face, c.outline, 110);
     }
 }
 
@@ -48,22 +52,30 @@ Picture LeftFrame(const Frame& c) {
     return p;
 }
 
-Picture Left() { return SideBySide({LeftFrame(kActive), LeftFrame(kInactive)}); }
-Picture Right() { return SideBySide({MirrorLeftRight(LeftFrame(kActive)), MirrorLeftRight(LeftFrame(kInactive))}); }
+Picture Left() {
+    return SideBySide({LeftFrame(kActive), LeftFrame(kInactive)});
+}
+Picture Right() {
+    return SideBySide({MirrorLeftRight(LeftFrame(kActive)), MirrorLeftRight(LeftFrame(kInactive))});
+}
 
 Picture TopFrame(const Frame& c) {
     Picture p(96, kCaption);
     CaptionRows(p, p.width, c);
     return p;
 }
-Picture Top() { return Stacked({TopFrame(kActive), TopFrame(kInactive)}); }
+Picture Top() {
+    return Stacked({TopFrame(kActive), TopFrame(kInactive)});
+}
 
 Picture BottomFrame(const Frame& c) {
     Picture p(64, kBorder);
     for (int y = 0; y < kBorder; ++y) Fill(p, {0, y, p.width, 1}, Ring(c, kBorder - 1 - y));
     return p;
 }
-Picture Bottom() { return Stacked({BottomFrame(kActive), BottomFrame(kInactive)}); }
+Picture Bottom() {
+    return Stacked({BottomFrame(kActive), BottomFrame(kInactive)});
+}
 
 Picture MenuBarFrame(uint32_t top, uint32_t bottom) {
     Picture p(32, 20);
@@ -129,7 +141,8 @@ Picture CaptionButtonFrame(CaptionState state, Mask glyph, bool warmHot) {
     uint32_t top = Mix(kActive.captionTop, kWhite, 56), bottom = Mix(kActive.captionBottom, kActive.captionTop, 80);
     uint32_t edge = kActive.outline, ink = kWhite;
     switch (state) {
-        case CaptionState::Normal: break;
+        case CaptionState::Normal:
+            break;
         case CaptionState::Hot:
             top = warmHot ? kCloseHotTop : Mix(kActive.captionTop, kWhite, 120);
             bottom = warmHot ? kCloseHotBottom : Mix(kActive.captionTop, kWhite, 24);
@@ -160,10 +173,18 @@ Picture CaptionButton(Mask glyph, bool warmHot) {
                        CaptionButtonFrame(CaptionState::Hot, glyph, warmHot),
                        CaptionButtonFrame(CaptionState::Inactive, glyph, warmHot)});
 }
-Picture Close() { return CaptionButton(kCloseGlyph, true); }
-Picture Maximize() { return CaptionButton(kMaxGlyph, false); }
-Picture Restore() { return CaptionButton(kRestoreGlyph, false); }
-Picture Minimize() { return CaptionButton(kMinGlyph, false); }
+Picture Close() {
+    return CaptionButton(kCloseGlyph, true);
+}
+Picture Maximize() {
+    return CaptionButton(kMaxGlyph, false);
+}
+Picture Restore() {
+    return CaptionButton(kRestoreGlyph, false);
+}
+Picture Minimize() {
+    return CaptionButton(kMinGlyph, false);
+}
 
 // ---- push buttons, check boxes, radio buttons ---------------------------------------------
 struct FaceLook {
@@ -308,7 +329,9 @@ Picture Extra() {
 
 // The sunken field and the button at its right end share their outline, so the derived combo
 // cell shows one continuous edge. States: normal, pressed, disabled, hot or focused.
-uint32_t FieldEdge(int state) { return state == 3 ? kAccent : state == 2 ? kDisabledLine : kButtonShadow; }
+uint32_t FieldEdge(int state) {
+    return state == 3 ? kAccent : state == 2 ? kDisabledLine : kButtonShadow;
+}
 
 Picture ComboButtonFrame(int state) {
     Picture p(19, 21);
@@ -327,7 +350,9 @@ Picture SunkEdgeFrame(int state) {
     Outline(p, {0, 0, 20, 21}, FieldEdge(state));
     return p;
 }
-Picture SunkEdge() { return SideBySide({SunkEdgeFrame(0), SunkEdgeFrame(1), SunkEdgeFrame(2), SunkEdgeFrame(3)}); }
+Picture SunkEdge() {
+    return SideBySide({SunkEdgeFrame(0), SunkEdgeFrame(1), SunkEdgeFrame(2), SunkEdgeFrame(3)});
+}
 
 // ---- scroll bars ------------------------------------------------------------------------
 // clang-format off
@@ -344,10 +369,14 @@ Picture ArrowGlyph(int direction, uint32_t ink) {
     Picture up(7, 4, kMagenta);
     Glyph(up, 0, 0, kArrowUp, ink);
     switch (direction) {
-        case 0: return TurnClockwise(TurnClockwise(TurnClockwise(up)));
-        case 1: return TurnClockwise(up);
-        case 2: return up;
-        default: return TurnClockwise(TurnClockwise(up));
+        case 0:
+            return TurnClockwise(TurnClockwise(TurnClockwise(up)));
+        case 1:
+            return TurnClockwise(up);
+        case 2:
+            return up;
+        default:
+            return TurnClockwise(TurnClockwise(up));
     }
 }
 
@@ -367,10 +396,8 @@ Picture ArrowButton(int direction, int state) {
                               {Rgb(240, 246, 255), Rgb(206, 222, 246), kAccent}};
     const uint32_t inks[] = {kDkShadow, kButtonText, Rgb(184, 190, 202), kAccent};
     const bool vertical = direction >= 2;
-    if (vertical)
-        HorizontalGradient(p, r.Inset(1), looks[state].top, looks[state].bottom);
-    else
-        VerticalGradient(p, r.Inset(1), looks[state].top, looks[state].bottom);
+    if (vertical) HorizontalGradient(p, r.Inset(1), looks[state].top, looks[state].bottom);
+    else VerticalGradient(p, r.Inset(1), looks[state].top, looks[state].bottom);
     RoundOutline(p, r, 2, looks[state].edge);
     Picture glyph = ArrowGlyph(direction, inks[state]);
     BlitKeyed(p, (17 - glyph.width) / 2, (17 - glyph.height) / 2, glyph);
@@ -442,7 +469,9 @@ Picture HorizontalThumb(int state) {
     RoundOutline(p, body, 3, looks[state].edge);
     return p;
 }
-Picture HThumb() { return SideBySide({HorizontalThumb(0), HorizontalThumb(1), HorizontalThumb(2)}); }
+Picture HThumb() {
+    return SideBySide({HorizontalThumb(0), HorizontalThumb(1), HorizontalThumb(2)});
+}
 Picture VThumb() {
     return SideBySide(
         {TurnClockwise(HorizontalThumb(0)), TurnClockwise(HorizontalThumb(1)), TurnClockwise(HorizontalThumb(2))});
@@ -466,8 +495,12 @@ Picture SpinStrip(bool turned) {
     for (int i = 0; i < 8; ++i) Blit(p, frames[0].width * i, 0, frames[static_cast<size_t>(i)]);
     return p;
 }
-Picture UpDownV() { return SpinStrip(false); }
-Picture UpDownH() { return SpinStrip(true); }
+Picture UpDownV() {
+    return SpinStrip(false);
+}
+Picture UpDownH() {
+    return SpinStrip(true);
+}
 
 // Glyphs: the up (or left) arrow in frames 1-4, the down (or right) arrow in 5-8.
 Picture SpinGlyphs(bool horizontal) {
@@ -479,8 +512,12 @@ Picture SpinGlyphs(bool horizontal) {
     for (int i = 0; i < 8; ++i) Blit(p, frames[0].width * i, 0, frames[static_cast<size_t>(i)]);
     return p;
 }
-Picture UpDownVG() { return SpinGlyphs(false); }
-Picture UpDownHG() { return SpinGlyphs(true); }
+Picture UpDownVG() {
+    return SpinGlyphs(false);
+}
+Picture UpDownHG() {
+    return SpinGlyphs(true);
+}
 
 // ---- menus ------------------------------------------------------------------------------
 Picture MenuItemFrame(int kind) {  // 0 normal, 1 separator, 2 selected

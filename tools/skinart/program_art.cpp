@@ -148,7 +148,9 @@ std::string TrackBmp(bool vertical) {
     return skinpack::EncodeBmpIndexed(p.width, p.height, 4, palette, indices);
 }
 
-Picture IconPicture(int size) { return DrawIcon(size); }
+Picture IconPicture(int size) {
+    return DrawIcon(size);
+}
 
 std::string IconFile() {
     const int sizes[] = {16, 32};

@@ -38,7 +38,9 @@ void Put16(std::string& bytes, size_t at, uint32_t value) {
 }
 
 // Bitmap files a validating loader must refuse; each starts from a sound 24-bit 8 x 8 picture.
-std::string SoundSmallPicture() { return skinpack::EncodeBmp24(Picture(8, 8, Rgb(0x30, 0x90, 0x60))); }
+std::string SoundSmallPicture() {
+    return skinpack::EncodeBmp24(Picture(8, 8, Rgb(0x30, 0x90, 0x60)));
+}
 std::string BadHeaderPicture() {
     std::string bytes = SoundSmallPicture();
     Put32(bytes, 14, 12);  // an info header of 12 bytes: the old OS/2 header, not read
@@ -200,7 +202,9 @@ ArchiveSpec FlatFrameArchive() {
     return spec;
 }
 
-std::vector<uint8_t> Raw(std::initializer_list<uint8_t> bytes) { return bytes; }
+std::vector<uint8_t> Raw(std::initializer_list<uint8_t> bytes) {
+    return bytes;
+}
 
 PackageSpec WithUnpackedSize(int32_t size, std::optional<std::vector<uint8_t>> stream = std::nullopt) {
     PackageSpec spec;

@@ -12,7 +12,9 @@ void PutInt32(std::vector<uint8_t>& out, int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(bits >> shift));
 }
 
-void PutText(std::vector<uint8_t>& out, const std::string& text) { out.insert(out.end(), text.begin(), text.end()); }
+void PutText(std::vector<uint8_t>& out, const std::string& text) {
+    out.insert(out.end(), text.begin(), text.end());
+}
 
 std::string JoinedNames(const std::vector<Member>& members) {
     std::string list;
@@ -30,9 +32,12 @@ std::vector<int32_t> MemberSizes(const std::vector<Member>& members) {
 
 size_t ListOffset(int32_t version) {
     switch (version) {
-        case 30000: return 272;
-        case 40000: return 96;
-        default: return 16;
+        case 30000:
+            return 272;
+        case 40000:
+            return 96;
+        default:
+            return 16;
     }
 }
 

@@ -20,9 +20,13 @@ void Put32(std::string& out, uint32_t value) {
 uint32_t Get16(const std::string& in, size_t at) {
     return static_cast<uint8_t>(in[at]) | static_cast<uint32_t>(static_cast<uint8_t>(in[at + 1])) << 8;
 }
-uint32_t Get32(const std::string& in, size_t at) { return Get16(in, at) | Get16(in, at + 2) << 16; }
+uint32_t Get32(const std::string& in, size_t at) {
+    return Get16(in, at) | Get16(in, at + 2) << 16;
+}
 
-size_t Stride(int width, int bitsPerPixel) { return (static_cast<size_t>(width) * bitsPerPixel + 31) / 32 * 4; }
+size_t Stride(int width, int bitsPerPixel) {
+    return (static_cast<size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+}
 
 std::string Headers(int width, int height, int bitsPerPixel, size_t paletteEntries) {
     const size_t imageSize = Stride(width, bitsPerPixel) * static_cast<size_t>(height);

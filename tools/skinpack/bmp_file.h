@@ -14,9 +14,15 @@ constexpr uint32_t kMagenta = 0xFF00FF;  // the transparent key of pictures and 
 constexpr uint32_t Rgb(int r, int g, int b) {
     return static_cast<uint32_t>((r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF));
 }
-constexpr int RedOf(uint32_t rgb) { return static_cast<int>(rgb >> 16 & 0xFF); }
-constexpr int GreenOf(uint32_t rgb) { return static_cast<int>(rgb >> 8 & 0xFF); }
-constexpr int BlueOf(uint32_t rgb) { return static_cast<int>(rgb & 0xFF); }
+constexpr int RedOf(uint32_t rgb) {
+    return static_cast<int>(rgb >> 16 & 0xFF);
+}
+constexpr int GreenOf(uint32_t rgb) {
+    return static_cast<int>(rgb >> 8 & 0xFF);
+}
+constexpr int BlueOf(uint32_t rgb) {
+    return static_cast<int>(rgb & 0xFF);
+}
 
 struct Picture {
     int width = 0;

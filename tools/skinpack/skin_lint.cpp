@@ -21,9 +21,13 @@ constexpr int kMaxMembers = 1001;
 constexpr int kScrollbarThickness = 17;  // SM_CXHSCROLL the art is sized for
 constexpr int kScrollbarSlack = 2;       // the model still uses the strip within this
 
-bool IsExactMagenta(uint32_t rgb) { return rgb == kMagenta; }
+bool IsExactMagenta(uint32_t rgb) {
+    return rgb == kMagenta;
+}
 // What the window region's tolerance of 1 per channel also keys: red 255, green 1, blue 255.
-bool IsNearMagenta(uint32_t rgb) { return RedOf(rgb) == 255 && GreenOf(rgb) == 1 && BlueOf(rgb) == 255; }
+bool IsNearMagenta(uint32_t rgb) {
+    return RedOf(rgb) == 255 && GreenOf(rgb) == 1 && BlueOf(rgb) == 255;
+}
 
 std::string Pos(int x, int y) {
     std::string text = "(";
@@ -334,9 +338,13 @@ int LintReport::Errors() const {
                                           [](const Finding& f) { return f.severity == Severity::Error; }));
 }
 
-int LintReport::Warnings() const { return static_cast<int>(findings.size()) - Errors(); }
+int LintReport::Warnings() const {
+    return static_cast<int>(findings.size()) - Errors();
+}
 
-LintReport LintSkin(const std::vector<Member>& members) { return Linter(members).Run(); }
+LintReport LintSkin(const std::vector<Member>& members) {
+    return Linter(members).Run();
+}
 
 std::string FormatFinding(const Finding& finding) {
     std::string text = finding.severity == Severity::Error ? "error: " : "warning: ";

@@ -237,7 +237,9 @@ std::string FileNameOf(const std::string& value) {
     return cut == std::string::npos ? value : value.substr(cut + 1);
 }
 
-std::string MemberNameOf(const std::string& value) { return AsciiLowerCase(FileNameOf(value)); }
+std::string MemberNameOf(const std::string& value) {
+    return AsciiLowerCase(FileNameOf(value));
+}
 
 bool IsDroppedButtonName(const std::string& section) {
     const std::string upper = Upper(section);
@@ -308,7 +310,9 @@ std::vector<std::string> KnownKeys(const std::string& section) {
         for (char digit = '0'; digit <= '9'; ++digit) keys.push_back(std::string("color") + digit);
     } else if (const ObjectSection* s = FindObjectSection(section)) {
         switch (s->reader) {
-            case Reader::Object: keys = kObjectKeys; break;
+            case Reader::Object:
+                keys = kObjectKeys;
+                break;
             case Reader::Border:
                 for (const std::string& key : kObjectKeys)
                     if (key != "frame") keys.push_back(key);
@@ -323,7 +327,9 @@ std::vector<std::string> KnownKeys(const std::string& section) {
             case Reader::Progress:
                 keys = {"bitmap", "style", "leftwidth", "rightwidth", "topheight", "bottomheight", "trans", "tile"};
                 break;
-            case Reader::Columns: keys = {"image"}; break;
+            case Reader::Columns:
+                keys = {"image"};
+                break;
         }
         if (SameTextAscii(section, "HorzScrollThumb") || SameTextAscii(section, "VertScrollThumb"))
             keys.push_back("framecount");

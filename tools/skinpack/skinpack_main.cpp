@@ -61,8 +61,12 @@ struct Options {
     bool Flag(const std::string& name) const { return std::find(flags.begin(), flags.end(), name) != flags.end(); }
 };
 
-std::string AsText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-std::vector<uint8_t> AsBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::string AsText(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+std::vector<uint8_t> AsBytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 // With errors, prints every finding; warnings alone only as a count, so that a test skin
 // that holds what nothing draws on purpose does not fill every build's log (lint lists them).

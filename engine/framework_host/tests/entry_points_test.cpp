@@ -72,9 +72,14 @@ TEST(CreateParamBlock, LengthsOutsideTheFrameworkLayoutOrAboveOneMebibyteAreRefu
         uint32_t copy_size;
     };
     const Case cases[] = {
-        {0, false, 0},          {285, false, 0},      {286, true, 1584},
-        {1584, true, 1584},     {2000, true, 2000},   {1u << 20, true, 1u << 20},
-        {(1u << 20) + 1, false, 0}, {0xFFFFFFFFu, false, 0},
+        {0, false, 0},
+        {285, false, 0},
+        {286, true, 1584},
+        {1584, true, 1584},
+        {2000, true, 2000},
+        {1u << 20, true, 1u << 20},
+        {(1u << 20) + 1, false, 0},
+        {0xFFFFFFFFu, false, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CreateParamLengthAccepted(c.length), c.accepted) << c.length;

@@ -146,7 +146,8 @@ TEST_F(MessageLoopTest, QuitPostedToAnObjectEndsTheLoopWithoutALogLine) {
     StopMessageLoop();
     EXPECT_EQ(probe_.count, delivered);
     EXPECT_EQ(delivered, 1);
-    for (const auto& line : FakeCore::Get().Logs()) EXPECT_EQ(line.find("Framework Message"), std::string::npos) << line;
+    for (const auto& line : FakeCore::Get().Logs())
+        EXPECT_EQ(line.find("Framework Message"), std::string::npos) << line;
 }
 
 TEST_F(MessageLoopTest, SecondStartAndStopWithoutStartOnlyLog) {
@@ -155,7 +156,8 @@ TEST_F(MessageLoopTest, SecondStartAndStopWithoutStartOnlyLog) {
     StartMessageLoop();
     StartMessageLoop();
     bool found = false;
-    for (const auto& line : FakeCore::Get().Logs()) found |= line.rfind("message loop thread is already started ", 0) == 0;
+    for (const auto& line : FakeCore::Get().Logs())
+        found |= line.rfind("message loop thread is already started ", 0) == 0;
     EXPECT_TRUE(found);
     Drain();  // one loop still serves the queue
     StopMessageLoop();

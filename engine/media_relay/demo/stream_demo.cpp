@@ -60,7 +60,8 @@ public:
 
     void Start() {
         std::string head = kHttpHead;
-        head.append(reinterpret_cast<const char*>(m_stream.data()), std::min<size_t>(m_options.header_tail, m_stream.size()));
+        head.append(reinterpret_cast<const char*>(m_stream.data()),
+                    std::min<size_t>(m_options.header_tail, m_stream.size()));
         Deliver(piece_builder::Packet(kHeaderId, PIECE_HEADER, piece_builder::HeaderBody(259, "", head)));
         FeedDuePieces();
         m_timer.Start(20);
@@ -89,7 +90,8 @@ private:
     }
 
     void Deliver(const std::vector<uint8_t>& packet) {
-        m_buffer->DeliverPiece(std::unique_ptr<CPiece>(CPiece::FromPacket(packet.data(), static_cast<uint32_t>(packet.size()))));
+        m_buffer->DeliverPiece(
+            std::unique_ptr<CPiece>(CPiece::FromPacket(packet.data(), static_cast<uint32_t>(packet.size()))));
     }
 
     CStreamBuffer* m_buffer;
@@ -133,8 +135,10 @@ bool ReadFile(const std::string& path, std::vector<uint8_t>* out) {
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: %s --ts FILE [--port N] [--muxrate BPS] [--piece-bytes N] "
-                             "[--prefill-ms MS] [--seconds S] [--header-tail BYTES]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s --ts FILE [--port N] [--muxrate BPS] [--piece-bytes N] "
+                     "[--prefill-ms MS] [--seconds S] [--header-tail BYTES]\n",
+                     argv[0]);
         return 2;
     }
     std::vector<uint8_t> stream;

@@ -64,9 +64,10 @@ void Deliver(CStreamBuffer& buffer, const std::vector<uint8_t>& packet) {
 
 void Request(int socket) {
     static char request[] = "GET / HTTP/1.1\r\n\r\n";
-    FrameworkMessage msg = fake_engine::Message(MSG_STREAM_DATA, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(request)),
-                                                sizeof(request) - 1);
-    if (auto* handler = static_cast<CMessageObject*>(fake_engine::Get().sockets[socket].handler)) handler->OnMessage(&msg);
+    FrameworkMessage msg = fake_engine::Message(
+        MSG_STREAM_DATA, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(request)), sizeof(request) - 1);
+    if (auto* handler = static_cast<CMessageObject*>(fake_engine::Get().sockets[socket].handler))
+        handler->OnMessage(&msg);
 }
 
 }  // namespace
@@ -85,34 +86,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     for (int steps = 0; !in.Empty() && steps < 512; ++steps) {
         switch (in.Byte() % 8) {
-        case 0:
-        case 1:
-            Deliver(buffer, PiecePacket(in, base));
-            break;
-        case 2:
-            fake_engine::Advance(in.U16() * 8);
-            buffer.OnTimer(nullptr);
-            break;
-        case 3:
-            StatsBlockView(owner.stats.data()).Put32(stats_block::kSourceLow, base + in.U16());
-            StatsBlockView(owner.stats.data()).Put32(stats_block::kSourceHigh, base + in.U32() % 0x10000);
-            break;
-        case 4: {
-            const int socket = fake_engine::detail::NewSocket();
-            if (server.OnAccept(nullptr, socket, nullptr)) players.push_back(socket);
-            Request(socket);
-            break;
-        }
-        case 5:
-            if (!players.empty()) fake_engine::Get().sockets[players[in.Byte() % players.size()]].pending = in.Byte() % 64;
-            if (CHttpStreamSession* session = server.Session()) session->OnTimer(nullptr);
-            break;
-        case 6:
-            buffer.AddPieceRequest(base + in.U16(), reinterpret_cast<CPeerTransfer*>(0x1000));
-            break;
-        case 7:
-            buffer.BuildAvailabilityPacket();
-            break;
+            case 0:
+            case 1:
+                Deliver(buffer, PiecePacket(in, base));
+                break;
+            case 2:
+                fake_engine::Advance(in.U16() * 8);
+                buffer.OnTimer(nullptr);
+                break;
+            case 3:
+                StatsBlockView(owner.stats.data()).Put32(stats_block::kSourceLow, base + in.U16());
+                StatsBlockView(owner.stats.data()).Put32(stats_block::kSourceHigh, base + in.U32() % 0x10000);
+                break;
+            case 4: {
+                const int socket = fake_engine::detail::NewSocket();
+                if (server.OnAccept(nullptr, socket, nullptr)) players.push_back(socket);
+                Request(socket);
+                break;
+            }
+            case 5:
+                if (!players.empty())
+                    fake_engine::Get().sockets[players[in.Byte() % players.size()]].pending = in.Byte() % 64;
+                if (CHttpStreamSession* session = server.Session()) session->OnTimer(nullptr);
+                break;
+            case 6:
+                buffer.AddPieceRequest(base + in.U16(), reinterpret_cast<CPeerTransfer*>(0x1000));
+                break;
+            case 7:
+                buffer.BuildAvailabilityPacket();
+                break;
         }
     }
     if (CHttpStreamSession* session = server.Session()) session->Stop();

@@ -40,8 +40,7 @@ constexpr int kUdpSocket = 42;
 constexpr uint32_t kNetBufferHeader = 16;  // the network library's bytes before the data
 constexpr uint32_t kMaxDatagram = 8192;
 
-constexpr uint8_t kDispatchedTypes[] = {kPacketJoin, kPacketAnnounce, kPacketLinkStatus, kPacketHello,
-                                        kPacketPeerList};
+constexpr uint8_t kDispatchedTypes[] = {kPacketJoin, kPacketAnnounce, kPacketLinkStatus, kPacketHello, kPacketPeerList};
 constexpr uint32_t kClockSteps[8] = {0, 10, 250, 1000, 5000, 30000, 65000, 300000};
 
 uint32_t IPv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
@@ -70,14 +69,10 @@ NetSockAddr SocketAddress(uint32_t ipv4, uint16_t port) {
 
 // Senders: both link servers, the source peer, this host itself, other peers and a zero address.
 std::vector<NetSockAddr> Senders() {
-    return {ServerSocketAddress(kUdpServer),
-            ServerSocketAddress(kRequestServer),
-            SocketAddress(IPv4(10, 1, 0, 1), 9101),
-            SocketAddress(IPv4(127, 0, 0, 5), kOwnUdp),
-            SocketAddress(IPv4(10, 1, 0, 2), 9102),
-            SocketAddress(IPv4(10, 1, 0, 3), 9103),
-            SocketAddress(IPv4(192, 168, 7, 9), 1),
-            SocketAddress(0, 0)};
+    return {ServerSocketAddress(kUdpServer),        ServerSocketAddress(kRequestServer),
+            SocketAddress(IPv4(10, 1, 0, 1), 9101), SocketAddress(IPv4(127, 0, 0, 5), kOwnUdp),
+            SocketAddress(IPv4(10, 1, 0, 2), 9102), SocketAddress(IPv4(10, 1, 0, 3), 9103),
+            SocketAddress(IPv4(192, 168, 7, 9), 1), SocketAddress(0, 0)};
 }
 
 // Network buffers the session has been handed and not yet freed: data pointer to allocation.
@@ -173,7 +168,8 @@ void Frame(std::vector<uint8_t>& b) {
     if (b.size() >= 2) WriteU16(&b[0], kPacketMark);
     if (b.size() >= kMagic1Offset + 2) WriteU16(&b[kMagic1Offset], kPeerPacketMagic1);
     if (b.size() >= kMagic2Offset + 2) WriteU16(&b[kMagic2Offset], kPeerPacketMagic2);
-    for (uint32_t i = 0; i < kGuidSize && kChannelGuidOffset + i < b.size(); ++i) b[kChannelGuidOffset + i] = kChannelGuid[i];
+    for (uint32_t i = 0; i < kGuidSize && kChannelGuidOffset + i < b.size(); ++i)
+        b[kChannelGuidOffset + i] = kChannelGuid[i];
 }
 
 // Hands the bytes over as the framework does: a network buffer (p4 0) or a core block (p4 1).

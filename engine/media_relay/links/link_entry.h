@@ -20,7 +20,7 @@ struct LinkEntry {
     uint16_t server_port = 0;  // host order
     uint8_t kind = kLinkUdp;
     uint8_t unused = 0;
-    uint32_t report_ipv4 = 0;  // 0 or 0xFFFFFFFF: this host's own address
+    uint32_t report_ipv4 = 0;      // 0 or 0xFFFFFFFF: this host's own address
     uint16_t report_tcp_port = 0;  // 0: own
     uint16_t report_udp_port = 0;  // 0: own
 

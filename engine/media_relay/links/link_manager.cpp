@@ -57,13 +57,14 @@ void CLinkManager::Broadcast() {
     const uint8_t* stats = GetSession()->StatsBlock();
     if (!stats) return;
     PeerPacket announce;
-    BuildAnnouncePacket(announce, own_fields::ChannelGuid(stats), own_fields::PeerId(stats),
-                        own_fields::Status(stats), own_fields::Pieces(stats));
+    BuildAnnouncePacket(announce, own_fields::ChannelGuid(stats), own_fields::PeerId(stats), own_fields::Status(stats),
+                        own_fields::Pieces(stats));
     const bool current_is_request = Current()->Kind() == kLinkRequest;
     for (uint32_t i = 0; i < LinkCount(); ++i) {
         CPeerLink* link = LinkAt(i);
         SetAnnounceCounts(announce, link->PeerListsReceived(), link->WantedRecords());
-        if (link->Kind() != kLinkRequest || m_wrapped || current_is_request) link->Send(announce.bytes, announce.length);
+        if (link->Kind() != kLinkRequest || m_wrapped || current_is_request)
+            link->Send(announce.bytes, announce.length);
     }
 }
 

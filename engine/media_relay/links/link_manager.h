@@ -17,10 +17,8 @@ public:
     void SetLinks(uint32_t count, const uint8_t* entries) override;
     void OnLinkReplied(CPeerLink* link) override;
     bool OnLinkTimeout(CPeerLink* link) override;
-    void OnType1Reply(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet,
-                      uint32_t length) override;
-    void OnType2Reply(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet,
-                      uint32_t length) override;
+    void OnType1Reply(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet, uint32_t length) override;
+    void OnType2Reply(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet, uint32_t length) override;
     CPeerLink* CreateLink(const uint8_t* entry) override;
     void StartCurrent() override;
     void OnPeriodic() override;

@@ -36,8 +36,7 @@ public:
     // Nothing sends a type 5 reply; the slot keeps its place in the table order.
     virtual void OnType5Reply(uint32_t, const NetSockAddr*, const uint8_t*, uint32_t) {}
     virtual void OnType1Reply(uint32_t, const NetSockAddr*, const uint8_t*, uint32_t) {}
-    virtual void OnType3Reply(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet,
-                              uint32_t length);
+    virtual void OnType3Reply(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet, uint32_t length);
     virtual void OnType2Reply(uint32_t, const NetSockAddr*, const uint8_t*, uint32_t) {}
     virtual CPeerLink* CreateLink(const uint8_t* entry) = 0;
     virtual void StartCurrent() {}

@@ -9,8 +9,8 @@
 #include "session/channel_session.h"
 
 uint32_t StatusIntervalMs(uint16_t keep_alive_seconds, uint8_t link_kind) {
-    uint32_t ms = keep_alive_seconds >= kShortestKeepAliveSeconds ? keep_alive_seconds * 1000u
-                                                                  : kDefaultStatusIntervalMs;
+    uint32_t ms =
+        keep_alive_seconds >= kShortestKeepAliveSeconds ? keep_alive_seconds * 1000u : kDefaultStatusIntervalMs;
     if (link_kind == kLinkRequest) ms *= 2;
     return ms;
 }
@@ -67,8 +67,8 @@ bool CPeerLink::SendStatus() {
     const uint8_t* stats = Session()->StatsBlock();
     if (!stats) return false;
     PeerPacket packet;
-    BuildLinkStatusPacket(packet, own_fields::ChannelGuid(stats), own_fields::PeerId(stats),
-                          own_fields::Status(stats), own_fields::Pieces(stats));
+    BuildLinkStatusPacket(packet, own_fields::ChannelGuid(stats), own_fields::PeerId(stats), own_fields::Status(stats),
+                          own_fields::Pieces(stats));
     return SendWithReply(packet);
 }
 

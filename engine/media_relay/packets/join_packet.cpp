@@ -2,8 +2,7 @@
 
 #include "packets/wire_bytes.h"
 
-void BuildJoinPacket(PeerPacket& out, const uint8_t* channel_guid, const uint8_t* sender_id,
-                     const JoinFields& fields) {
+void BuildJoinPacket(PeerPacket& out, const uint8_t* channel_guid, const uint8_t* sender_id, const JoinFields& fields) {
     StartRequest(out, kPacketJoin, channel_guid, sender_id);
     uint8_t* p = out.bytes;
     WriteU16(p + kJoinTcpPortOffset, fields.tcp_port);

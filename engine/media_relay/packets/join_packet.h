@@ -22,8 +22,7 @@ struct JoinFields {
     uint8_t address_count = 0;
 };
 
-void BuildJoinPacket(PeerPacket& out, const uint8_t* channel_guid, const uint8_t* sender_id,
-                     const JoinFields& fields);
+void BuildJoinPacket(PeerPacket& out, const uint8_t* channel_guid, const uint8_t* sender_id, const JoinFields& fields);
 
 class JoinView : public RequestHeaderView {
 public:

@@ -42,9 +42,7 @@ public:
     bool IsValid() const;
     uint8_t RecordCount() const { return Data()[kPeerListReplyCountOffset]; }
     PeerRecord RecordAt(uint32_t index) const;
-    const uint8_t* RecordBytes(uint32_t index) const {
-        return Data() + kPeerListReplyRecordsOffset + 16 * index;
-    }
+    const uint8_t* RecordBytes(uint32_t index) const { return Data() + kPeerListReplyRecordsOffset + 16 * index; }
 };
 
 class StatusReplyView : public ReplyHeaderView {

@@ -8,11 +8,11 @@
 
 #include "packets/packet_fields.h"
 
-constexpr uint16_t kPacketMark = 1001;            // u16 at 0 of every packet
-constexpr uint16_t kPeerPacketMagic1 = 0xAB98;    // u16 at 4 of a peer packet
-constexpr uint16_t kPeerPacketMagic2 = 0x0201;    // u16 at 6 of a peer packet
+constexpr uint16_t kPacketMark = 1001;          // u16 at 0 of every packet
+constexpr uint16_t kPeerPacketMagic1 = 0xAB98;  // u16 at 4 of a peer packet
+constexpr uint16_t kPeerPacketMagic2 = 0x0201;  // u16 at 6 of a peer packet
 constexpr uint32_t kGuidSize = 16;
-constexpr uint32_t kPeerPacketCapacity = 8192;    // bounds every peer packet layout
+constexpr uint32_t kPeerPacketCapacity = 8192;  // bounds every peer packet layout
 
 // Request header.
 constexpr uint32_t kPacketTypeOffset = 2;

@@ -16,8 +16,7 @@ CTransferPacket::~CTransferPacket() {
     Free();
 }
 
-CTransferPacket::CTransferPacket(CTransferPacket&& other) noexcept
-    : m_bytes(other.m_bytes), m_length(other.m_length) {
+CTransferPacket::CTransferPacket(CTransferPacket&& other) noexcept : m_bytes(other.m_bytes), m_length(other.m_length) {
     other.m_bytes = nullptr;
     other.m_length = 0;
 }

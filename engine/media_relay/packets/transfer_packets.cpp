@@ -108,8 +108,7 @@ uint32_t AvailabilityView::FirstPiece() const {
 }
 
 bool PieceRequestView::IsValid() const {
-    return IsTransferOf(kPacketPieceRequest, kPieceRequestMinimum) &&
-           Holds(kPieceRequestMinimum + 4ull * Count());
+    return IsTransferOf(kPacketPieceRequest, kPieceRequestMinimum) && Holds(kPieceRequestMinimum + 4ull * Count());
 }
 
 uint32_t PieceRequestView::PieceAt(uint32_t index) const {

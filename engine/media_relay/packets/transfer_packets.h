@@ -26,7 +26,7 @@ constexpr uint32_t kAvailabilityStatusOffset = 4;
 constexpr uint32_t kAvailabilityByteCountOffset = 12;
 constexpr uint32_t kAvailabilityFirstPieceOffset = 14;
 constexpr uint32_t kAvailabilityBitsOffset = 18;
-constexpr uint32_t kAvailabilityMinimum = 18;  // plus n
+constexpr uint32_t kAvailabilityMinimum = 18;      // plus n
 constexpr uint32_t kMaxAvailabilityBytes = 65535;  // what the u16 count can say
 
 // 'E' piece request: u8 c, c x u32 piece numbers.

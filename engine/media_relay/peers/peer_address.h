@@ -24,8 +24,12 @@ uint64_t PeerKey(const PeerAddress& address);
 
 // The socket address of one of the peer's ports; ports become network order only here.
 NetSockAddr ToSocketAddress(uint32_t ipv4, uint16_t port);
-inline NetSockAddr TcpSocketAddress(const PeerAddress& a) { return ToSocketAddress(a.ipv4, a.tcp_port); }
-inline NetSockAddr UdpSocketAddress(const PeerAddress& a) { return ToSocketAddress(a.ipv4, a.udp_port); }
+inline NetSockAddr TcpSocketAddress(const PeerAddress& a) {
+    return ToSocketAddress(a.ipv4, a.tcp_port);
+}
+inline NetSockAddr UdpSocketAddress(const PeerAddress& a) {
+    return ToSocketAddress(a.ipv4, a.udp_port);
+}
 
 // The IPv4 word and host-order port of a received socket address.
 uint32_t SocketAddressIPv4(const NetSockAddr& address);

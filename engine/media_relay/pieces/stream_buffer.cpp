@@ -74,8 +74,7 @@ void CStreamBuffer::Reset() {
     m_timer.Stop();
     m_cursor = m_target = 0;
     m_start_tick = m_start_time_stamp = 0;
-    for (uint32_t offset : {kBufferFirst, kBufferLast, kCursor, kJumpPiece, kPlayedPieces, kWindowLength,
-                            kWindowCount})
+    for (uint32_t offset : {kBufferFirst, kBufferLast, kCursor, kJumpPiece, kPlayedPieces, kWindowLength, kWindowCount})
         StatsBlockView(m_stats).Put32(offset, 0);
 }
 
@@ -243,8 +242,8 @@ void CStreamBuffer::EstimateTarget(uint32_t b, uint32_t d) {
 
 void CStreamBuffer::Evict() {
     if (m_state != BUFFER_PLAYING) return;
-    const int64_t oldest_kept = static_cast<int64_t>(m_start_time_stamp) +
-                                TickElapsed(EngineTick(), m_start_tick) - kKeepBehindMs;
+    const int64_t oldest_kept =
+        static_cast<int64_t>(m_start_time_stamp) + TickElapsed(EngineTick(), m_start_tick) - kKeepBehindMs;
     if (oldest_kept <= 0) return;
     auto& entries = m_index.AllEntries();
     auto cursor_entry = entries.find(m_cursor);

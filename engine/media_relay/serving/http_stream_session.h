@@ -61,8 +61,7 @@ public:
 
 protected:
     // The record must be the header piece's own, already checked against its body.
-    CHttpStreamSession(CStreamBuffer* buffer, CStreamServer* server, CPiece* header,
-                       const StreamHeaderRecord& record);
+    CHttpStreamSession(CStreamBuffer* buffer, CStreamServer* server, CPiece* header, const StreamHeaderRecord& record);
 
     // Sends the reply and the header to a connection that is not yet a client.
     virtual bool SendHeader(CStreamSocket* connection);

@@ -56,8 +56,7 @@ int CKeyframeStreamSession::StartSender(CStreamSocket* connection, StreamSenderS
         const int32_t offset = FindKeyframeRecord(piece->StreamData(), piece->StreamDataLength(), m_streams);
         if (offset < 0) continue;
         const uint32_t from = static_cast<uint32_t>(offset);
-        if (!connection->Send(piece->StreamData() + from, piece->StreamDataLength() - from))
-            return kSenderEndPlayer;
+        if (!connection->Send(piece->StreamData() + from, piece->StreamDataLength() - from)) return kSenderEndPlayer;
         RecordSent(sender, h);
         sender.started = true;
         sender.next_piece = h + 1;

@@ -93,8 +93,7 @@ uint32_t CPacedStreamSession::FindStartPiece() const {
     return 0;
 }
 
-int CPacedStreamSession::RunSender(CStreamSocket* connection, StreamSenderState& sender, uint32_t last,
-                                   bool forced) {
+int CPacedStreamSession::RunSender(CStreamSocket* connection, StreamSenderState& sender, uint32_t last, bool forced) {
     if (!sender.started) {
         int result = StartSender(connection, sender, last);
         if (result != kRelayOk || !sender.started) return result;
@@ -113,8 +112,7 @@ int CPacedStreamSession::StartSender(CStreamSocket*, StreamSenderState& sender, 
     return kRelayOk;
 }
 
-int CPacedStreamSession::SendPaced(CStreamSocket* connection, StreamSenderState& sender, uint32_t last,
-                                   bool forced) {
+int CPacedStreamSession::SendPaced(CStreamSocket* connection, StreamSenderState& sender, uint32_t last, bool forced) {
     const uint32_t header_id = HeaderId();
     const uint32_t now = EngineTick();
     if (!forced) sender.pending = connection->PendingSends();
@@ -126,8 +124,8 @@ int CPacedStreamSession::SendPaced(CStreamSocket* connection, StreamSenderState&
         if (!forced) {
             if (sender.pending > kMaxPendingSends) break;
             ++sender.pending;
-            const uint64_t due = static_cast<uint64_t>(sender.start_time_stamp) +
-                                 TickElapsed(now, sender.start_tick) + sender.lead_ms;
+            const uint64_t due =
+                static_cast<uint64_t>(sender.start_time_stamp) + TickElapsed(now, sender.start_tick) + sender.lead_ms;
             if (piece->TimeStamp() > due) break;
         }
         if (!connection->Send(piece->StreamData(), piece->StreamDataLength())) return kSenderEndPlayer;

@@ -33,8 +33,7 @@ public:
     // A connection with more sends than this still queued gets nothing more in a run.
     static constexpr int32_t kMaxPendingSends = 48;
 
-    CPacedStreamSession(CStreamBuffer* buffer, CStreamServer* server, CPiece* header,
-                        const StreamHeaderRecord& record);
+    CPacedStreamSession(CStreamBuffer* buffer, CStreamServer* server, CPiece* header, const StreamHeaderRecord& record);
     ~CPacedStreamSession() override;
 
     int Stop() override;

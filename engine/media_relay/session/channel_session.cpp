@@ -25,7 +25,6 @@
 #include "transfer/peer_transfer.h"
 #include "transfer/piece_scheduler.h"
 
-
 namespace {
 
 constexpr uint32_t kComponentTypeLive = 1001;
@@ -63,8 +62,7 @@ uint16_t ReadSysU16(const uint8_t* sys_info, uint32_t offset) {
 
 }  // namespace
 
-CChannelSession::CChannelSession(void* create_param_block)
-    : m_param_block(static_cast<uint8_t*>(create_param_block)) {}
+CChannelSession::CChannelSession(void* create_param_block) : m_param_block(static_cast<uint8_t*>(create_param_block)) {}
 
 // The parts go with their members, in the order their declaration gives, and then the two
 // shared blocks close (CSharedMemory), the statistics block first.
@@ -129,10 +127,8 @@ void CChannelSession::PublishIdentity(const relay_param::RelayParams& params) {
     WriteIPv4(m_stats + stats_block::kOwnIPv4, ReadIPv4(m_sys_info + sys_info_fields::kFirstAddress));
     const uint16_t alt_tcp = ReadSysU16(m_sys_info, sys_info_fields::kAltTcpPort);
     const uint16_t alt_udp = ReadSysU16(m_sys_info, sys_info_fields::kAltUdpPort);
-    WriteU16(m_stats + stats_block::kOwnTcpPort,
-             alt_tcp ? alt_tcp : ReadSysU16(m_sys_info, sys_info_fields::kTcpPort));
-    WriteU16(m_stats + stats_block::kOwnUdpPort,
-             alt_udp ? alt_udp : ReadSysU16(m_sys_info, sys_info_fields::kUdpPort));
+    WriteU16(m_stats + stats_block::kOwnTcpPort, alt_tcp ? alt_tcp : ReadSysU16(m_sys_info, sys_info_fields::kTcpPort));
+    WriteU16(m_stats + stats_block::kOwnUdpPort, alt_udp ? alt_udp : ReadSysU16(m_sys_info, sys_info_fields::kUdpPort));
     std::memcpy(m_stats + stats_block::kOwnPeerId, m_sys_info + sys_info_fields::kInstanceGuid, 16);
     const uint16_t limit = ReadSysU16(m_sys_info, sys_info_fields::kTransferLimit);
     m_stats[stats_block::kFreeSlots] =
@@ -142,8 +138,7 @@ void CChannelSession::PublishIdentity(const relay_param::RelayParams& params) {
 void CChannelSession::FillOwnLinkValues() {
     const PeerAddress own = OwnAddress();
     for (uint32_t i = 0; i < m_link_count; ++i) {
-        relay_param::FillOwnReportValues(m_link_entries + i * kLinkEntrySize, own.ipv4, own.tcp_port,
-                                         own.udp_port);
+        relay_param::FillOwnReportValues(m_link_entries + i * kLinkEntrySize, own.ipv4, own.tcp_port, own.udp_port);
     }
 }
 
@@ -237,8 +232,7 @@ bool CChannelSession::Receive(const FrameworkMessage& msg) {
     const uint8_t* packet = WordToPointer(msg.p1);
     const uint32_t length = msg.p2;
     if (!packet || length < kPeerPacketMinimum) return false;
-    if (ReadU16(packet + kMagic2Offset) != kPeerPacketMagic2 ||
-        ReadU16(packet + kMagic1Offset) != kPeerPacketMagic1) {
+    if (ReadU16(packet + kMagic2Offset) != kPeerPacketMagic2 || ReadU16(packet + kMagic1Offset) != kPeerPacketMagic1) {
         return false;
     }
     const auto* sender = reinterpret_cast<const NetSockAddr*>(static_cast<uintptr_t>(msg.p3));
@@ -280,8 +274,12 @@ void CChannelSession::AddPeerRecords(uint32_t count, const uint8_t* records) {
     for (uint32_t i = 0; i < count; ++i) ReportPeer(ReadPeerAddress(records + i * kPeerRecordSize), 0);
 }
 
-bool CChannelSession::AddCandidate(const PeerAddress&) { return false; }
-bool CChannelSession::ReportPeer(const PeerAddress&, uint32_t) { return false; }
+bool CChannelSession::AddCandidate(const PeerAddress&) {
+    return false;
+}
+bool CChannelSession::ReportPeer(const PeerAddress&, uint32_t) {
+    return false;
+}
 
 void CChannelSession::SetSourceRange(uint32_t low, uint32_t high) {
     if (low == 0 && high == 0) return;
@@ -292,12 +290,20 @@ void CChannelSession::SetPublicAddress(uint32_t ipv4) {
     StatsBlockView(m_stats).SetPublicIPv4(ipv4);
 }
 
-bool CChannelSession::TakeCandidate(PeerAddress*) { return false; }
-bool CChannelSession::NextPeer(PeerAddress*, uint32_t*) { return false; }
-bool CChannelSession::NeedMorePeers() { return false; }
+bool CChannelSession::TakeCandidate(PeerAddress*) {
+    return false;
+}
+bool CChannelSession::NextPeer(PeerAddress*, uint32_t*) {
+    return false;
+}
+bool CChannelSession::NeedMorePeers() {
+    return false;
+}
 void CChannelSession::BroadcastToLinks() {}
 void CChannelSession::ExpirePeers() {}
-bool CChannelSession::ReportTransfer(const PeerAddress&, uint32_t) { return false; }
+bool CChannelSession::ReportTransfer(const PeerAddress&, uint32_t) {
+    return false;
+}
 
 void CChannelSession::OnLinkState(const uint8_t*, bool up) {
     if (up) OnLinksUp();
@@ -313,13 +319,27 @@ void CChannelSession::Notify(uint32_t message, uint32_t wparam, uint32_t lparam)
     if (window) platform::PostWindowMessage(window, message, wparam, lparam);
 }
 
-CStreamBuffer* CChannelSession::GetStreamBuffer() { return m_stream_buffer.get(); }
-CPieceScheduler* CChannelSession::GetScheduler() { return m_scheduler.get(); }
-PeerAddressSet* CChannelSession::SourcePeerSet() { return nullptr; }
-const PeerAddressSet* CChannelSession::SourcePeerSet() const { return nullptr; }
-PeerAddressSet* CChannelSession::HostPeerSet() { return nullptr; }
-const PeerAddressSet* CChannelSession::HostPeerSet() const { return nullptr; }
-bool CChannelSession::IsPreferredSource(const PeerAddress&) { return false; }
+CStreamBuffer* CChannelSession::GetStreamBuffer() {
+    return m_stream_buffer.get();
+}
+CPieceScheduler* CChannelSession::GetScheduler() {
+    return m_scheduler.get();
+}
+PeerAddressSet* CChannelSession::SourcePeerSet() {
+    return nullptr;
+}
+const PeerAddressSet* CChannelSession::SourcePeerSet() const {
+    return nullptr;
+}
+PeerAddressSet* CChannelSession::HostPeerSet() {
+    return nullptr;
+}
+const PeerAddressSet* CChannelSession::HostPeerSet() const {
+    return nullptr;
+}
+bool CChannelSession::IsPreferredSource(const PeerAddress&) {
+    return false;
+}
 void CChannelSession::SetHostPeers(uint32_t, const uint8_t*) {}
 
 void CChannelSession::OnLinksUp() {

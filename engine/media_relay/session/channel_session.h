@@ -29,9 +29,7 @@ namespace relay_param {
 struct RelayParams;
 }
 
-class CChannelSession : public CMessageObject,
-                        public CStreamBufferOwner,
-                        public CPeerAddressPoolOwner {
+class CChannelSession : public CMessageObject, public CStreamBufferOwner, public CPeerAddressPoolOwner {
 public:
     // Bytes of a link entry in the CreateParamBlock and in OnLinkState.
     static constexpr uint32_t kLinkEntrySize = 16;
@@ -125,8 +123,7 @@ private:
     bool CreateStreamParts();
     void OnHostPeerList(const FrameworkMessage& msg);
     void OnDatagram(const FrameworkMessage& msg);
-    void DispatchPacket(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet,
-                        uint32_t length);
+    void DispatchPacket(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet, uint32_t length);
 
     uint8_t* m_param_block;
     uint8_t* m_sys_info = nullptr;

@@ -46,8 +46,7 @@ bool ReadRelayParams(uint8_t* block, RelayParams* out) {
     if (Inside(length, kComponentGuid, 16)) std::memcpy(out->channel_guid, block + kComponentGuid, 16);
     if (Inside(length, kUdpSocket, 4)) out->udp_socket = static_cast<int32_t>(ReadU32(block + kUdpSocket));
     out->sys_info = static_cast<uint8_t*>(ReadAddress(block, length, kSysInfoBlock));
-    out->create_net_request =
-        reinterpret_cast<CreateNetRequestFn>(ReadAddress(block, length, kCreateNetRequest));
+    out->create_net_request = reinterpret_cast<CreateNetRequestFn>(ReadAddress(block, length, kCreateNetRequest));
     ReadText(block, length, kText1, out->text1);
     ReadText(block, length, kText2, out->text2);
     out->type_one_word = ReadWord(block, length, kTypeOneWord);
@@ -59,8 +58,7 @@ bool ReadRelayParams(uint8_t* block, RelayParams* out) {
     }
     if (Inside(length, kSourceCount, 4)) {
         const uint32_t stated = ReadU32(block + kSourceCount);
-        out->source_count =
-            std::min({stated, kMaxSourcePeers, RecordsPresent(length, kSourcePeers, kSourcePeerSize)});
+        out->source_count = std::min({stated, kMaxSourcePeers, RecordsPresent(length, kSourcePeers, kSourcePeerSize)});
         if (out->source_count) out->source_peers = block + kSourcePeers;
     }
     return true;

@@ -65,10 +65,18 @@ bool CRelaySession::ReportTransfer(const PeerAddress& address, uint32_t value) {
     return m_pool && m_pool->ReportTransfer(address, value);
 }
 
-PeerAddressSet* CRelaySession::SourcePeerSet() { return m_pool ? &m_pool->SourcePeers() : nullptr; }
-const PeerAddressSet* CRelaySession::SourcePeerSet() const { return m_pool ? &m_pool->SourcePeers() : nullptr; }
-PeerAddressSet* CRelaySession::HostPeerSet() { return m_pool ? &m_pool->HostPeers() : nullptr; }
-const PeerAddressSet* CRelaySession::HostPeerSet() const { return m_pool ? &m_pool->HostPeers() : nullptr; }
+PeerAddressSet* CRelaySession::SourcePeerSet() {
+    return m_pool ? &m_pool->SourcePeers() : nullptr;
+}
+const PeerAddressSet* CRelaySession::SourcePeerSet() const {
+    return m_pool ? &m_pool->SourcePeers() : nullptr;
+}
+PeerAddressSet* CRelaySession::HostPeerSet() {
+    return m_pool ? &m_pool->HostPeers() : nullptr;
+}
+const PeerAddressSet* CRelaySession::HostPeerSet() const {
+    return m_pool ? &m_pool->HostPeers() : nullptr;
+}
 
 void CRelaySession::SetHostPeers(uint32_t count, const uint8_t* addresses) {
     if (!m_pool) return;

@@ -15,8 +15,12 @@ using SimTime = uint64_t;  // microseconds since the run began
 constexpr SimTime kMicrosPerMs = 1000;
 constexpr SimTime kMicrosPerSecond = 1000000;
 
-inline SimTime Ms(uint64_t ms) { return ms * kMicrosPerMs; }
-inline SimTime Seconds(double s) { return static_cast<SimTime>(s * kMicrosPerSecond); }
+inline SimTime Ms(uint64_t ms) {
+    return ms * kMicrosPerMs;
+}
+inline SimTime Seconds(double s) {
+    return static_cast<SimTime>(s * kMicrosPerSecond);
+}
 
 class EventQueue {
 public:

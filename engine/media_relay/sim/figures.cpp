@@ -119,7 +119,8 @@ std::vector<FigureRow> FigureRows(const ScenarioResults& r) {
     rows.push_back({"start-up to first piece held (s)", Percentile(held, 50), Percentile(held, 95), ""});
     rows.push_back({"start-up to first stream byte (s)", Percentile(first_byte, 50), Percentile(first_byte, 95),
                     no_stream ? Format("%zu peer life(s) without stream", no_stream) : ""});
-    rows.push_back({"lag behind source (ms)", Percentile(Collect(r, [](const LifeFigures& l) { return l.lag_p50_ms; }), 50),
+    rows.push_back({"lag behind source (ms)",
+                    Percentile(Collect(r, [](const LifeFigures& l) { return l.lag_p50_ms; }), 50),
                     Percentile(Collect(r, [](const LifeFigures& l) { return l.lag_p95_ms; }), 95),
                     "p50 of peer p50s / p95 of peer p95s"});
     const Values continuity = Collect(r, [](const LifeFigures& l) { return l.continuity; });
@@ -151,10 +152,10 @@ std::vector<FigureRow> FigureRows(const ScenarioResults& r) {
                     Ratio(static_cast<double>(control), static_cast<double>(pieces)), std::nullopt,
                     Format("control %llu B, pieces %llu B", static_cast<unsigned long long>(control),
                            static_cast<unsigned long long>(pieces))});
-    rows.push_back({"request time-outs / requests", Ratio(static_cast<double>(timeouts), static_cast<double>(requests)),
-                    std::nullopt,
-                    Format("%llu / %llu", static_cast<unsigned long long>(timeouts),
-                           static_cast<unsigned long long>(requests))});
+    rows.push_back(
+        {"request time-outs / requests", Ratio(static_cast<double>(timeouts), static_cast<double>(requests)),
+         std::nullopt,
+         Format("%llu / %llu", static_cast<unsigned long long>(timeouts), static_cast<unsigned long long>(requests))});
     rows.push_back({"damaged / repeated records", static_cast<double>(damaged), static_cast<double>(repeats),
                     "at the players, all lives"});
     const double lives = static_cast<double>(r.lives.size());

@@ -70,11 +70,20 @@ bool HostStandIn::NamesComponent(const uint8_t* data, uint32_t length) const {
 
 int HostStandIn::OnMessage(FrameworkMessage* msg) {
     switch (msg->id) {
-        case MSG_NET_DATAGRAM: RouteDatagram(*msg); break;
-        case MSG_NET_ACCEPT: Accept(static_cast<int>(msg->p1)); break;
-        case MSG_NET_DATA: FirstFrame(*msg); break;
-        case MSG_NET_CLOSED: Closed(static_cast<int>(msg->sender)); break;
-        default: break;
+        case MSG_NET_DATAGRAM:
+            RouteDatagram(*msg);
+            break;
+        case MSG_NET_ACCEPT:
+            Accept(static_cast<int>(msg->p1));
+            break;
+        case MSG_NET_DATA:
+            FirstFrame(*msg);
+            break;
+        case MSG_NET_CLOSED:
+            Closed(static_cast<int>(msg->sender));
+            break;
+        default:
+            break;
     }
     return 0;
 }

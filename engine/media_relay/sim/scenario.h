@@ -19,18 +19,18 @@ namespace sim {
 
 struct ScenarioConfig {
     uint32_t peers = 20;
-    double minutes = 10;               // of stream time
-    uint32_t rate_bps = 500000;        // the stream's bit rate
-    uint32_t source_cap = 4;           // transfers the source serves at once
-    double churn_percent = 0;          // of the hosts, killed and restarted once
-    double loss_percent = 0;           // of each host's outgoing datagrams and TCP segments
-    uint32_t delay_ms = 0;             // one-way latency of each host's outgoing traffic
+    double minutes = 10;         // of stream time
+    uint32_t rate_bps = 500000;  // the stream's bit rate
+    uint32_t source_cap = 4;     // transfers the source serves at once
+    double churn_percent = 0;    // of the hosts, killed and restarted once
+    double loss_percent = 0;     // of each host's outgoing datagrams and TCP segments
+    uint32_t delay_ms = 0;       // one-way latency of each host's outgoing traffic
     uint32_t jitter_ms = 0;
-    uint64_t bandwidth_bps = 0;        // each host's upload, bits/s; 0 = unlimited
-    uint64_t source_bandwidth_bps = 0; // the source's upload, bits/s; 0 = unlimited
+    uint64_t bandwidth_bps = 0;         // each host's upload, bits/s; 0 = unlimited
+    uint64_t source_bandwidth_bps = 0;  // the source's upload, bits/s; 0 = unlimited
     uint64_t seed = 1;
     double stagger_s = 0.7;
-    uint32_t piece_bytes = 8084;       // the record in each data piece
+    uint32_t piece_bytes = 8084;  // the record in each data piece
 
     SimTime StreamTime() const { return Seconds(minutes * 60.0); }
     SimTime RunTime() const { return StreamTime() + Seconds(peers * stagger_s + 5.0); }
@@ -61,16 +61,16 @@ struct LifeFigures {
 
 struct ScenarioResults {
     ScenarioConfig config;
-    double run_s = 0;                  // virtual seconds
+    double run_s = 0;  // virtual seconds
     uint64_t pieces_produced = 0;
     uint64_t source_refusals = 0;
     TrafficCounters source_traffic;
     uint64_t link_server_answers = 0;
     TrafficCounters link_server_traffic;
-    std::vector<LifeFigures> lives;    // killed lives first, then the last life of each host
+    std::vector<LifeFigures> lives;  // killed lives first, then the last life of each host
     uint64_t events = 0;
     uint64_t messages = 0;
-    uint64_t stray_messages = 0;       // messages to objects no longer alive (a purge fault)
+    uint64_t stray_messages = 0;  // messages to objects no longer alive (a purge fault)
     uint64_t bad_frees = 0;
     // Of this machine, not of the run: left out of every comparison of two runs.
     double cpu_s = 0;

@@ -116,10 +116,17 @@ int Network::CreateBound(Node* node, int kind, int port) {
     if (port < 0 || port > 0xFFFF) return -1;
     SocketKind socket_kind;
     switch (kind) {
-        case kNetKindTcp: socket_kind = SocketKind::kFramedListener; break;
-        case kNetKindStream: socket_kind = SocketKind::kStreamListener; break;
-        case kNetKindUdp: socket_kind = SocketKind::kDatagram; break;
-        default: return -1;
+        case kNetKindTcp:
+            socket_kind = SocketKind::kFramedListener;
+            break;
+        case kNetKindStream:
+            socket_kind = SocketKind::kStreamListener;
+            break;
+        case kNetKindUdp:
+            socket_kind = SocketKind::kDatagram;
+            break;
+        default:
+            return -1;
     }
     const int id = NewSocket(node, socket_kind);
     if (!Bind(m_sockets[id], static_cast<uint16_t>(port), socket_kind == SocketKind::kDatagram)) {
@@ -425,10 +432,8 @@ void Network::CountSent(Node* node, const SimSocket& socket, const uint8_t* data
     TrafficCounters& traffic = node->Traffic();
     if (socket.kind == SocketKind::kFramed)
         (IsPieceFrame(data, length) ? traffic.piece_sent : traffic.control_sent) += length;
-    else if (socket.IsRawStream())
-        traffic.stream_sent += length;
-    else
-        traffic.control_sent += length;
+    else if (socket.IsRawStream()) traffic.stream_sent += length;
+    else traffic.control_sent += length;
 }
 
 void Network::CountReceived(Node* node, const SimSocket& socket, const Transmission& t) {
@@ -436,10 +441,8 @@ void Network::CountReceived(Node* node, const SimSocket& socket, const Transmiss
     const uint32_t length = static_cast<uint32_t>(t.bytes.size());
     if (t.kind == Transmission::kFrame)
         (IsPieceFrame(t.bytes.data(), length) ? traffic.piece_received : traffic.control_received) += length;
-    else if (socket.IsRawStream())
-        traffic.stream_received += length;
-    else
-        traffic.control_received += length;
+    else if (socket.IsRawStream()) traffic.stream_received += length;
+    else traffic.control_received += length;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -507,12 +510,9 @@ void Network::PumpLater(int socket) {
 
 void Network::Pump(SimSocket& socket) {
     if (socket.closed || !socket.node->Alive()) return;
-    if (socket.kind == SocketKind::kFramed)
-        PumpFramed(socket);
-    else if (socket.IsRawStream())
-        PumpStream(socket);
-    else if (socket.kind == SocketKind::kDatagram)
-        PumpDatagrams(socket);
+    if (socket.kind == SocketKind::kFramed) PumpFramed(socket);
+    else if (socket.IsRawStream()) PumpStream(socket);
+    else if (socket.kind == SocketKind::kDatagram) PumpDatagrams(socket);
 }
 
 void Network::PumpFramed(SimSocket& s) {

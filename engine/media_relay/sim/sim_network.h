@@ -121,7 +121,7 @@ private:
     SeededRandom m_random;
     std::map<int, SimSocket> m_sockets;
     std::map<BoundKey, int> m_bound;
-    std::map<int, std::set<int>> m_node_sockets;  // node id -> its socket ids
+    std::map<int, std::set<int>> m_node_sockets;       // node id -> its socket ids
     std::map<int, std::unique_ptr<Uplink>> m_uplinks;  // by node id
     std::map<uint32_t, std::vector<Node*>> m_hosts;    // live nodes by IPv4, in start order
     std::map<int, SimTime> m_last_arrival;             // per sending socket: keeps order

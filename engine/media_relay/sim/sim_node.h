@@ -15,21 +15,21 @@ namespace sim {
 // How a node's outgoing traffic is treated on its way to another host (loopback traffic to
 // the same IPv4 is never delayed, lost or throttled).
 struct LinkEmulation {
-    uint32_t delay_ms = 0;       // one-way latency added to every datagram, frame and connect
-    uint32_t jitter_ms = 0;      // uniform +- on each delay; frames of one connection keep order
-    double loss_percent = 0;     // datagrams dropped; TCP segments retransmitted (delayed)
+    uint32_t delay_ms = 0;            // one-way latency added to every datagram, frame and connect
+    uint32_t jitter_ms = 0;           // uniform +- on each delay; frames of one connection keep order
+    double loss_percent = 0;          // datagrams dropped; TCP segments retransmitted (delayed)
     uint64_t uplink_bytes_per_s = 0;  // shared by all of the node's sockets; 0 = unlimited
 };
 
 // Bytes a node sent and received, by what they carried.
 struct TrafficCounters {
-    uint64_t piece_sent = 0;       // 'F' frames on peer connections
-    uint64_t control_sent = 0;     // every other peer-connection frame and every datagram
+    uint64_t piece_sent = 0;    // 'F' frames on peer connections
+    uint64_t control_sent = 0;  // every other peer-connection frame and every datagram
     uint64_t piece_received = 0;
     uint64_t control_received = 0;
-    uint64_t stream_sent = 0;      // raw bytes to local players
+    uint64_t stream_sent = 0;  // raw bytes to local players
     uint64_t stream_received = 0;
-    uint64_t datagrams_lost = 0;   // dropped on the way out
+    uint64_t datagrams_lost = 0;  // dropped on the way out
     uint64_t segments_retransmitted = 0;
 };
 

@@ -47,8 +47,8 @@ struct SimSocket {
     size_t front_offset = 0;         // raw streams: bytes of the front unit already delivered
     int arms = 0;                    // framed: deliveries armed
     bool end_delivered = false;
-    bool reading = false;            // raw streams: continuous reading started
-    int unfreed = 0;                 // raw streams: delivered buffers not yet freed
+    bool reading = false;  // raw streams: continuous reading started
+    int unfreed = 0;       // raw streams: delivered buffers not yet freed
 
     // Datagram sockets.
     std::deque<uint32_t> receive_arms;  // the maximum length of each

@@ -92,9 +92,8 @@ StreamSource::StreamSource(const SourceConfig& config) : m_config(config) {
         NetSetHandler(m_listener, this);
     }
     m_udp = std::make_unique<DatagramEndpoint>(
-        config.udp_port, [this](const uint8_t* data, uint32_t length, const NetSockAddr& from) {
-            AnswerDatagram(data, length, from);
-        });
+        config.udp_port,
+        [this](const uint8_t* data, uint32_t length, const NetSockAddr& from) { AnswerDatagram(data, length, from); });
     m_header = PiecePacket(config.base, PIECE_HEADER, HeaderBody());
     m_first_held = config.base + 1;
     m_log.SetFirstPiece(config.base + 1);
@@ -144,8 +143,8 @@ void StreamSource::ProduceDue() {
         std::vector<uint8_t> body(kDataPiecePrefix);
         WriteU32(&body[0], time_stamp);
         WriteU32(&body[4], m_config.base);
-        const std::vector<uint8_t> record = stream_payload::Record(
-            number, time_stamp, static_cast<uint32_t>(m_stream_offset), m_config.piece_bytes);
+        const std::vector<uint8_t> record =
+            stream_payload::Record(number, time_stamp, static_cast<uint32_t>(m_stream_offset), m_config.piece_bytes);
         body.insert(body.end(), record.begin(), record.end());
         m_data.push_back(PiecePacket(number, PIECE_DATA, body));
         m_log.Produced(number, now);

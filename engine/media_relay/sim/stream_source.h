@@ -89,9 +89,9 @@ private:
     uint16_t m_tcp_port = 0;
     std::unique_ptr<DatagramEndpoint> m_udp;
     SimTime m_started = 0;
-    uint64_t m_next_index = 0;      // data pieces produced so far
+    uint64_t m_next_index = 0;  // data pieces produced so far
     uint64_t m_stream_offset = 0;
-    uint32_t m_first_held = 0;      // number of m_data.front()
+    uint32_t m_first_held = 0;                // number of m_data.front()
     std::deque<std::vector<uint8_t>> m_data;  // 'F' packets of the data pieces held
     std::vector<uint8_t> m_header;            // the header piece's 'F' packet
     ProductionLog m_log;

@@ -16,9 +16,7 @@ namespace {
 class EngineLiveTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { bound = test_binding::BindCore() && test_binding::BindNet(); }
-    void SetUp() override {
-        ASSERT_TRUE(bound) << "the engine core or network library could not be bound";
-    }
+    void SetUp() override { ASSERT_TRUE(bound) << "the engine core or network library could not be bound"; }
     // Delivers queued messages to their targets until `done` holds.
     template <class Done>
     static void RunUntil(Done done) {

@@ -21,11 +21,11 @@ using fake_core::Now;
 using fake_core::Timer;
 
 struct Socket {
-    std::string sent;                // every byte sent, in order
+    std::string sent;  // every byte sent, in order
     std::vector<uint32_t> send_sizes;
-    int pending = 0;                 // what NetPendingSendCount answers
+    int pending = 0;  // what NetPendingSendCount answers
     bool refuse_sends = false;
-    int refuse_after = -1;           // refuse from this many sends on (-1: never)
+    int refuse_after = -1;  // refuse from this many sends on (-1: never)
     bool refuse_receive = false;
     void* handler = nullptr;
     bool closed = false, destroyed = false;
@@ -37,7 +37,7 @@ struct State {
     std::map<int, int> bind_results;  // port -> result; unlisted ports bind
     std::vector<int> bound_ports;
     int next_socket = 100;
-    int create_socket_result = 0;     // 0: make a new id
+    int create_socket_result = 0;  // 0: make a new id
     std::vector<void*> freed_buffers;
     NetSockAddr last_connect{};
 };

@@ -103,7 +103,8 @@ inline int ENGINE_CALL Unregister(void* object) {
     if (!Get().purge_timers_on_unregister) return 1;
     const uint32_t target = ToWord(object);
     auto& timers = Get().timers;
-    for (auto it = timers.begin(); it != timers.end();) it = it->second.target == target ? timers.erase(it) : std::next(it);
+    for (auto it = timers.begin(); it != timers.end();)
+        it = it->second.target == target ? timers.erase(it) : std::next(it);
     return 1;
 }
 inline int ENGINE_CALL LogText(uint32_t, uint32_t, const char*) {
@@ -216,7 +217,8 @@ inline void Advance(uint32_t ms) {
         auto& timers = Get().timers;
         auto next = timers.end();
         for (auto it = timers.begin(); it != timers.end(); ++it)
-            if (!it->second.killed && it->second.due <= end && (next == timers.end() || it->second.due < next->second.due))
+            if (!it->second.killed && it->second.due <= end &&
+                (next == timers.end() || it->second.due < next->second.due))
                 next = it;
         if (next == timers.end()) break;
         const Timer timer = next->second;

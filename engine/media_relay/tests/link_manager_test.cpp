@@ -221,9 +221,8 @@ TEST_F(LinkManagerTest, StatusIntervalFollowsKeepAlive) {
         uint32_t interval_ms;
     };
     const Case cases[] = {
-        {0, kLinkUdp, 40000},     {5, kLinkUdp, 40000},      {9, kLinkUdp, 40000},
-        {10, kLinkUdp, 10000},    {30, kLinkUdp, 30000},     {65535, kLinkUdp, 65535000},
-        {5, kLinkRequest, 80000}, {30, kLinkRequest, 60000},
+        {0, kLinkUdp, 40000},  {5, kLinkUdp, 40000},        {9, kLinkUdp, 40000},     {10, kLinkUdp, 10000},
+        {30, kLinkUdp, 30000}, {65535, kLinkUdp, 65535000}, {5, kLinkRequest, 80000}, {30, kLinkRequest, 60000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "keep-alive " << c.keep_alive_s << " s, kind " << int(c.kind));
@@ -303,10 +302,8 @@ TEST_F(LinkManagerTest, RepliesMatchKindAddressPortAndFlag) {
         std::vector<uint8_t> reply = JoinReply(SentTo(kPacketJoin, a).back(), 30);
         reply.resize(reply.size() - c.truncate_by);
         if (c.bad_flag) reply[kRequestFlagOffset] = kRequestFlag;
-        if (c.via == kUdp)
-            session->DeliverUdp(reply, From(c.from));
-        else
-            session->DeliverRequestReply(reply, From(c.from));
+        if (c.via == kUdp) session->DeliverUdp(reply, From(c.from));
+        else session->DeliverRequestReply(reply, From(c.from));
 
         EXPECT_EQ(links->Current()->IsUp(), c.handled);
         EXPECT_EQ(session->PublicAddress(), c.handled ? kSeenIPv4 : 0u);
@@ -327,10 +324,8 @@ TEST_F(LinkManagerTest, PeerListReplyAddsCandidatesFromKnownServersOnly) {
         bool takes_range;
     };
     const Case cases[] = {
-        {"n=1, 53 bytes", a, 1, 0, 1, true},
-        {"n=1, 52 bytes", a, 1, 1, 0, false},
-        {"n=0, 37 bytes", a, 0, 0, 0, true},
-        {"n=3 from the other known server", b, 3, 0, 3, true},
+        {"n=1, 53 bytes", a, 1, 0, 1, true},          {"n=1, 52 bytes", a, 1, 1, 0, false},
+        {"n=0, 37 bytes", a, 0, 0, 0, true},          {"n=3 from the other known server", b, 3, 0, 3, true},
         {"unknown server", stranger, 3, 0, 0, false},
     };
     for (const Case& c : cases) {

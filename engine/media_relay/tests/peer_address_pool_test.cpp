@@ -14,7 +14,9 @@ using Pool = CPeerAddressPool;
 // Starts just before the 32-bit wrap, so every test that lets time pass crosses it.
 constexpr uint32_t kStartTick = 0xFFFFF000;
 uint32_t g_now = kStartTick;
-uint32_t Now() { return g_now; }
+uint32_t Now() {
+    return g_now;
+}
 
 constexpr uint32_t kOwnIPv4 = 0x0100007F;  // 127.0.0.1
 constexpr uint16_t kOwnTcp = 7000;
@@ -50,9 +52,7 @@ protected:
         uint16_t candidates, measured, in_use;
         bool operator==(const Counts&) const = default;
     };
-    Counts Published() {
-        return {ReadU16(&owner.stats[824]), ReadU16(&owner.stats[826]), ReadU16(&owner.stats[828])};
-    }
+    Counts Published() { return {ReadU16(&owner.stats[824]), ReadU16(&owner.stats[826]), ReadU16(&owner.stats[828])}; }
     // A candidate that was greeted and answered with the given round-trip time.
     void AddMeasured(const PeerAddress& a, uint32_t rtt) {
         ASSERT_TRUE(pool.AddCandidate(a));

@@ -35,9 +35,9 @@ TEST(PeerAddress, KeyOrdersByIPv4WordThenTcpThenUdp) {
         {0x0200007F, 1, 1}, {0x0100007F, 2, 1}, {0x0100007F, 1, 2}, {0x0100007F, 1, 1}, {0xFF000001, 0, 0}};
     std::sort(addresses.begin(), addresses.end(),
               [](const PeerAddress& x, const PeerAddress& y) { return PeerKey(x) < PeerKey(y); });
-    EXPECT_EQ(addresses, (std::vector<PeerAddress>{
-                             {0x0100007F, 1, 1}, {0x0100007F, 1, 2}, {0x0100007F, 2, 1}, {0x0200007F, 1, 1},
-                             {0xFF000001, 0, 0}}));
+    EXPECT_EQ(addresses,
+              (std::vector<PeerAddress>{
+                  {0x0100007F, 1, 1}, {0x0100007F, 1, 2}, {0x0100007F, 2, 1}, {0x0200007F, 1, 1}, {0xFF000001, 0, 0}}));
 }
 
 TEST(PeerRecord, RoundTripsAndIsMadeFromTheEntryWords) {
@@ -57,6 +57,5 @@ TEST(PeerRecord, RoundTripsAndIsMadeFromTheEntryWords) {
     std::copy(at16.begin(), at16.end(), entry.begin() + 16);
     const Bytes at28 = {0x90, 0x1F, 0x91, 0x1F, 0xC0, 0xA8, 0x01, 0x64};
     std::copy(at28.begin(), at28.end(), entry.begin() + 28);
-    EXPECT_EQ(PeerRecordFromEntry(entry.data()),
-              (PeerRecord{{0x6401A8C0, 8080, 8081}, 0x14131211, 0x24232221}));
+    EXPECT_EQ(PeerRecordFromEntry(entry.data()), (PeerRecord{{0x6401A8C0, 8080, 8081}, 0x14131211, 0x24232221}));
 }

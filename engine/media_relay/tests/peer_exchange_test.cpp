@@ -193,7 +193,9 @@ TEST_F(PeerExchangeTest, PeerListReportsAnsweringPeerWithRoundTripTime) {
         std::vector<Report> reports;
     };
     const Case cases[] = {
-        {"250 ms, across the clock wrap, with two more peers", 250, 2,
+        {"250 ms, across the clock wrap, with two more peers",
+         250,
+         2,
          {{Peer(1), 250}, {Peer(100), 0}, {Peer(101), 0}}},
         {"count byte 1", 100, 0, {{Peer(1), 100}}},
         // 0 would mean "not measured" to the pool.

@@ -133,9 +133,9 @@ TEST(PeerPacketViews, LinkReplies) {
 }
 
 TEST(PeerPacketViews, ReadTheFieldsOfRequests) {
-    const Bytes join = Concat({RequestHeaderBytes(1, 5),
-                               {0x90, 0x1F, 0x91, 0x1F, 0, 0, 0, 0, 0, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 0x02, 0x7F,
-                                0x00, 0x00, 0x01, 0x0A, 0x00, 0x00, 0x02}});
+    const Bytes join =
+        Concat({RequestHeaderBytes(1, 5), {0x90, 0x1F, 0x91, 0x1F, 0,    0,    0,    0,    0,    0,    0,    0,   0x44,
+                                           0x33, 0x22, 0x11, 0x02, 0x7F, 0x00, 0x00, 0x01, 0x0A, 0x00, 0x00, 0x02}});
     const JoinView j(join.data(), static_cast<uint32_t>(join.size()));
     ASSERT_TRUE(j.IsValid());
     EXPECT_TRUE(j.IsRequest());
@@ -149,9 +149,9 @@ TEST(PeerPacketViews, ReadTheFieldsOfRequests) {
     EXPECT_EQ(j.AddressAt(0), 0x0100007Fu);
     EXPECT_EQ(j.AddressAt(1), 0x0200000Au);
 
-    const Bytes announce = Concat({RequestHeaderBytes(2, 1),
-                                   {0x00, 0x00, 0x02, 0x01, 0x05, 0x02, 0x03, 0x07, 0x41, 0x42, 0x0F, 0x00, 0x50,
-                                    0x42, 0x0F, 0x00, 0x07, 0x00, 0x32, 0x00}});
+    const Bytes announce =
+        Concat({RequestHeaderBytes(2, 1), {0x00, 0x00, 0x02, 0x01, 0x05, 0x02, 0x03, 0x07, 0x41, 0x42,
+                                           0x0F, 0x00, 0x50, 0x42, 0x0F, 0x00, 0x07, 0x00, 0x32, 0x00}});
     const AnnounceView a(announce.data(), static_cast<uint32_t>(announce.size()));
     ASSERT_TRUE(a.IsValid());
     EXPECT_EQ(a.Status(), (StatusRecord{0, 0x0102, 5, 2, 3, 7}));
@@ -165,15 +165,16 @@ TEST(PeerPacketViews, ReadTheFieldsOfRequests) {
     EXPECT_EQ(l.FirstText(), "ab");
     EXPECT_EQ(l.SecondText(), "xyz");
 
-    const Bytes hello = Concat({RequestHeaderBytes('A', 1),
-                                {0x7F, 0x00, 0x00, 0x01, 0x90, 0x1F, 0x91, 0x1F, 0x09, 0xDD, 0xCC, 0xBB, 0xAA}});
+    const Bytes hello = Concat(
+        {RequestHeaderBytes('A', 1), {0x7F, 0x00, 0x00, 0x01, 0x90, 0x1F, 0x91, 0x1F, 0x09, 0xDD, 0xCC, 0xBB, 0xAA}});
     const HelloView h(hello.data(), static_cast<uint32_t>(hello.size()));
     ASSERT_TRUE(h.IsValid());
     EXPECT_EQ(h.Address(), (PeerAddress{0x0100007F, 8080, 8081}));
     EXPECT_EQ(h.FreeSlots(), 9);
     EXPECT_EQ(h.Tick(), 0xAABBCCDDu);
 
-    const Bytes list = Concat({RequestHeaderBytes('B', 1), {0x07, 0x00, 0x00, 0x00, 0x02},
+    const Bytes list = Concat({RequestHeaderBytes('B', 1),
+                               {0x07, 0x00, 0x00, 0x00, 0x02},
                                {0x7F, 0x00, 0x00, 0x01, 0x90, 0x1F, 0x91, 0x1F, 0, 0, 0, 0, 0, 0, 0, 0},
                                {0x0A, 0x00, 0x00, 0x02, 0x50, 0x00, 0x51, 0x00, 1, 2, 3, 4, 5, 6, 7, 8}});
     const PeerListView p(list.data(), static_cast<uint32_t>(list.size()));
@@ -194,8 +195,8 @@ TEST(PeerPacketViews, ReadTheFieldsOfReplies) {
     EXPECT_EQ(j.SeenIPv4(), 0x6401A8C0u);
     EXPECT_EQ(j.KeepAliveSeconds(), 30);
 
-    const Bytes list = Concat({ReplyHeaderBytes(2, 1), {0x01, 0x0A, 0x00, 0x00, 0x02, 0x50, 0x00, 0x51, 0x00},
-                               Bytes(8, 0)});
+    const Bytes list =
+        Concat({ReplyHeaderBytes(2, 1), {0x01, 0x0A, 0x00, 0x00, 0x02, 0x50, 0x00, 0x51, 0x00}, Bytes(8, 0)});
     const PeerListReplyView p(list.data(), static_cast<uint32_t>(list.size()));
     ASSERT_TRUE(p.IsValid());
     ASSERT_EQ(p.RecordCount(), 1);

@@ -77,20 +77,64 @@ const uint8_t kOtherChannel[16] = {0x77};
 INSTANTIATE_TEST_SUITE_P(
     Frames, PeerTransferDispatchTest,
     ::testing::Values(
-        DispatchCase{"hello_then_3_bytes", [] { return std::vector<Bytes>{PeerHello(2), WithType('C', 3)}; }, true},
-        DispatchCase{"hello_then_4_bytes_unknown_type", [] { return std::vector<Bytes>{PeerHello(2), WithType('Z', 4)}; }, false},
-        DispatchCase{"hello_then_C", [] { return std::vector<Bytes>{PeerHello(2), WithType('C', 40)}; }, false},
-        DispatchCase{"hello_then_11_byte_F", [] { return std::vector<Bytes>{PeerHello(2), WithType('F', 11)}; }, false},
-        DispatchCase{"hello_then_F_longer_than_its_frame", [] { return std::vector<Bytes>{PeerHello(2), LyingPiece()}; }, false},
+        DispatchCase{"hello_then_3_bytes",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), WithType('C', 3)};
+                     },
+                     true},
+        DispatchCase{"hello_then_4_bytes_unknown_type",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), WithType('Z', 4)};
+                     },
+                     false},
+        DispatchCase{"hello_then_C",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), WithType('C', 40)};
+                     },
+                     false},
+        DispatchCase{"hello_then_11_byte_F",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), WithType('F', 11)};
+                     },
+                     false},
+        DispatchCase{"hello_then_F_longer_than_its_frame",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), LyingPiece()};
+                     },
+                     false},
         DispatchCase{"F_before_hello", [] { return std::vector<Bytes>{DataPacket(2000001, 10, 1)}; }, false},
         DispatchCase{"hello_of_other_channel", [] { return std::vector<Bytes>{PeerHello(2, kOtherChannel)}; }, true},
         DispatchCase{"hello_cut_short", [] { return std::vector<Bytes>{Truncated(PeerHello(2), 56)}; }, true},
-        DispatchCase{"hello_then_close", [] { return std::vector<Bytes>{PeerHello(2), Control(kControlClose, {})}; }, true},
-        DispatchCase{"hello_then_refusal", [] { return std::vector<Bytes>{PeerHello(2), Control(kControlRefused, {})}; }, true},
-        DispatchCase{"hello_then_control_cut_short", [] { return std::vector<Bytes>{PeerHello(2), Truncated(Control(7, {1, 2, 3, 4}), 10)}; }, true},
-        DispatchCase{"hello_then_unknown_control", [] { return std::vector<Bytes>{PeerHello(2), Control(7, {1, 2})}; }, false},
-        DispatchCase{"hello_then_D_cut_short", [] { return std::vector<Bytes>{PeerHello(2), Truncated(AvailabilityRun(100, 16), 19)}; }, true},
-        DispatchCase{"hello_then_E_cut_short", [] { return std::vector<Bytes>{PeerHello(2), Truncated(PieceRequest({5, 6}), 12)}; }, true}),
+        DispatchCase{"hello_then_close",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), Control(kControlClose, {})};
+                     },
+                     true},
+        DispatchCase{"hello_then_refusal",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), Control(kControlRefused, {})};
+                     },
+                     true},
+        DispatchCase{"hello_then_control_cut_short",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), Truncated(Control(7, {1, 2, 3, 4}), 10)};
+                     },
+                     true},
+        DispatchCase{"hello_then_unknown_control",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), Control(7, {1, 2})};
+                     },
+                     false},
+        DispatchCase{"hello_then_D_cut_short",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), Truncated(AvailabilityRun(100, 16), 19)};
+                     },
+                     true},
+        DispatchCase{"hello_then_E_cut_short",
+                     [] {
+                         return std::vector<Bytes>{PeerHello(2), Truncated(PieceRequest({5, 6}), 12)};
+                     },
+                     true}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_P(PeerTransferDispatchTest, EndsOnlyOnWhatItCannotTake) {
@@ -143,19 +187,18 @@ struct WindowCase {
 
 class PeerTransferWindowTest : public PeerTransferTest, public ::testing::WithParamInterface<WindowCase> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Samples, PeerTransferWindowTest,
-    ::testing::Values(
-        // One piece in the pass's own tick: the top sample.
-        WindowCase{"same_tick", {0}, 8, 8},
-        // One piece 2500 ms on: 1 / 2500 x 5000 = 2.
-        WindowCase{"one_in_2500ms", {2500}, 2, 2},
-        // Two pieces: the first leaves the window alone, the second samples 2 / 2500 x 5000 = 4.
-        WindowCase{"two_in_2500ms", {1000, 1500}, 8, 4},
-        // Two pieces: the first after more than 5000 ms shrinks the window by one; the second
-        // samples 2 / 6001 x 5000 = 1.
-        WindowCase{"two_late", {5001, 1000}, 7, 1}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Samples, PeerTransferWindowTest,
+                         ::testing::Values(
+                             // One piece in the pass's own tick: the top sample.
+                             WindowCase{"same_tick", {0}, 8, 8},
+                             // One piece 2500 ms on: 1 / 2500 x 5000 = 2.
+                             WindowCase{"one_in_2500ms", {2500}, 2, 2},
+                             // Two pieces: the first leaves the window alone, the second samples 2 / 2500 x 5000 = 4.
+                             WindowCase{"two_in_2500ms", {1000, 1500}, 8, 4},
+                             // Two pieces: the first after more than 5000 ms shrinks the window by one; the second
+                             // samples 2 / 6001 x 5000 = 1.
+                             WindowCase{"two_late", {5001, 1000}, 7, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_P(PeerTransferWindowTest, FollowsTheDeliveryRate) {
     const auto& delays = GetParam().arrival_delays_ms;

@@ -37,10 +37,10 @@ struct MapShape {
 struct StartCase {
     const char* what;
     std::vector<MapShape> maps;  // one established peer each, in this order
-    uint32_t low, high;         // the source range
-    uint32_t wait_ms;           // after the start
-    uint32_t expected;          // 0: no start chosen yet
-    bool source_list = false;   // the creation list names source peers
+    uint32_t low, high;          // the source range
+    uint32_t wait_ms;            // after the start
+    uint32_t expected;           // 0: no start chosen yet
+    bool source_list = false;    // the creation list names source peers
 };
 
 // A map of 104 pieces from 1000 starts 30 in (1030) and puts its dense position at
@@ -58,7 +58,12 @@ const StartCase kStartCases[] = {
     // Nobody holds anything: piece 0 would come out, and 0 means no piece.
     {"nothing_held_never_starts_at_0", {{1000, 104, false}}, 1, 500, 4500, 0},
     {"few_peers_wait_4000ms", {{1000, 104}}, 1000, 2000, 3500, 0},
-    {"five_peers_start_at_once", {{1000, 104}, {1000, 104}, {1000, 104}, {1000, 104}, {1000, 104}}, 1000, 2000, 500, 1054},
+    {"five_peers_start_at_once",
+     {{1000, 104}, {1000, 104}, {1000, 104}, {1000, 104}, {1000, 104}},
+     1000,
+     2000,
+     500,
+     1054},
     {"source_list_starts_at_once", {{1000, 104}}, 1000, 2000, 500, 1054, true},
 };
 
@@ -265,9 +270,9 @@ class LinkBackOffTest : public SchedulerTest, public ::testing::WithParamInterfa
 
 INSTANTIATE_TEST_SUITE_P(Table, LinkBackOffTest,
                          ::testing::Values(BackOffCase{"doubling", 5, {1, 6, 15, 32, 65}},
-                                           BackOffCase{"empty_pool", 64, {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34,
-                                                                          37, 40, 43, 46, 49, 52, 55, 58, 61, 64, 67,
-                                                                          70}}),
+                                           BackOffCase{
+                                               "empty_pool", 64, {1,  4,  7,  10, 13, 16, 19, 22, 25, 28, 31, 34,
+                                                                  37, 40, 43, 46, 49, 52, 55, 58, 61, 64, 67, 70}}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_P(LinkBackOffTest, AsksTheLinksLessOftenWhileNothingComes) {

@@ -67,12 +67,12 @@ TEST_F(RateMeterTest, GroupsCountIntoTotalsAndTheCurrentSlot) {
     meter.AddReceived(300);
     meter.Advance();
     meter.AddReceived(5);
-    EXPECT_EQ(Word(bytes() + 0), 1024u);   // total sent
-    EXPECT_EQ(Word(bytes() + 4), 1024u);   // sent, slot 0
-    EXPECT_EQ(Word(bytes() + 24), 305u);   // total received
-    EXPECT_EQ(Word(bytes() + 28), 300u);   // received, slot 0
-    EXPECT_EQ(Word(bytes() + 32), 5u);     // received, slot 1
-    EXPECT_EQ(Word(bytes() + 48), 1u);     // slot index
+    EXPECT_EQ(Word(bytes() + 0), 1024u);  // total sent
+    EXPECT_EQ(Word(bytes() + 4), 1024u);  // sent, slot 0
+    EXPECT_EQ(Word(bytes() + 24), 305u);  // total received
+    EXPECT_EQ(Word(bytes() + 28), 300u);  // received, slot 0
+    EXPECT_EQ(Word(bytes() + 32), 5u);    // received, slot 1
+    EXPECT_EQ(Word(bytes() + 48), 1u);    // slot index
     EXPECT_TRUE(GuardsIntact());
 }
 
@@ -108,10 +108,10 @@ TEST_F(RateMeterTest, Rates) {
     };
     // 5000 bytes sent and 1000 received, all in the current slot.
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 0, 0},                           // no time passed
-        {2500, 2000, 400, 2400, 2000, 400, 2400},        // recent rate divides by 2500
+        {0, 0, 0, 0, 0, 0, 0},                     // no time passed
+        {2500, 2000, 400, 2400, 2000, 400, 2400},  // recent rate divides by 2500
         {5000, 1000, 200, 1200, 1000, 200, 1200},
-        {9000, 555, 111, 666, 1000, 200, 1200},          // fractions cut; recent divides by 5000
+        {9000, 555, 111, 666, 1000, 200, 1200},  // fractions cut; recent divides by 5000
         {3, 1666666, 333333, 2000000, 1666666, 333333, 2000000},
     };
     for (const Case& c : cases) {

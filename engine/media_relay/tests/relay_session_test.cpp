@@ -84,7 +84,9 @@ bool RecordPost(uint32_t window, uint32_t message, uint32_t wparam, uint32_t lpa
 #endif
 
 uint32_t g_fixed_tick = 0;
-uint32_t FixedTick() { return g_fixed_tick; }
+uint32_t FixedTick() {
+    return g_fixed_tick;
+}
 
 class RelaySessionTest : public ::testing::Test {
 protected:
@@ -348,8 +350,8 @@ TEST_F(RelaySessionTest, ReceiveDropsShortOrUnmarkedDatagramsAndPassesEveryType)
     for (const Case& c : cases) {
         Bytes exact = c.packet;  // exactly its length, so over-reads are reported
         FrameworkMessage msg = Datagram(exact.data(), static_cast<uint32_t>(exact.size()), &server, 0);
-        EXPECT_EQ(session->Receive(msg), c.passed) << c.what << " type " << int(c.packet.size() > 2 ? c.packet[2] : 0)
-                                                   << " length " << c.packet.size();
+        EXPECT_EQ(session->Receive(msg), c.passed)
+            << c.what << " type " << int(c.packet.size() > 2 ? c.packet[2] : 0) << " length " << c.packet.size();
     }
     // Request replies arrive in core blocks, which the session gives back.
     for (const Case& c : cases) {
@@ -383,8 +385,8 @@ TEST_F(RelaySessionTest, JoinReplyFromTheLinkServerBringsTheSessionUp) {
 
     // Peer lists from the server become candidates in the pool; the pool publishes its counts
     // when peers are measured or expired.
-    Bytes list = PeerListReply(params.guid, {PeerAddressBytes(kOtherIPv4, 4000, 4001),
-                                             PeerAddressBytes(kOtherIPv4, 4002, 4003)});
+    Bytes list = PeerListReply(params.guid,
+                               {PeerAddressBytes(kOtherIPv4, 4000, 4001), PeerAddressBytes(kOtherIPv4, 4002, 4003)});
     EXPECT_TRUE(session->Receive(Datagram(list.data(), static_cast<uint32_t>(list.size()), &server, 0)));
     EXPECT_EQ(session->Pool()->CandidateCount(), 2u);
     EXPECT_EQ(ReadU32(b + 360), 600u);

@@ -175,14 +175,16 @@ protected:
     }
     // The transfer on `socket`.
     CPeerTransfer* TransferOn(int socket) {
-        return static_cast<CPeerTransfer*>(static_cast<CTcpSocket*>(fake_transfer::Get().sockets[socket].handler)->Sink());
+        return static_cast<CPeerTransfer*>(
+            static_cast<CTcpSocket*>(fake_transfer::Get().sockets[socket].handler)->Sink());
     }
     void Send(int socket, const Bytes& frame) { fake_transfer::Frame(socket, frame); }
 
     // Hands the scheduler every MSG_TRANSFER_ENDED posted so far.
     void DeliverEnds() {
         auto ends = fake_transfer::PostedOf(MSG_TRANSFER_ENDED);
-        std::erase_if(fake_core::Get().posted, [](const fake_transfer::Posted& p) { return p.id == MSG_TRANSFER_ENDED; });
+        std::erase_if(fake_core::Get().posted,
+                      [](const fake_transfer::Posted& p) { return p.id == MSG_TRANSFER_ENDED; });
         for (const auto& p : ends) {
             FrameworkMessage msg{p.target, p.sender, p.id, p.p1, p.p2, 0, 0, 0};
             Scheduler().OnMessage(&msg);

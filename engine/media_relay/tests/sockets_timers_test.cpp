@@ -268,7 +268,10 @@ TEST_F(SocketTest, CloseDetachAndTheDestructor) {
     const int kept_id = kept.Id();
     EXPECT_EQ(kept.Detach(), kept_id);
     EXPECT_EQ(kept.Id(), -1);
-    { CTcpSocket closing(fake_engine::detail::NewSocket()); id = closing.Id(); }
+    {
+        CTcpSocket closing(fake_engine::detail::NewSocket());
+        id = closing.Id();
+    }
     EXPECT_TRUE(fake_engine::Get().sockets[id].closed);
     EXPECT_FALSE(fake_engine::Get().sockets[kept_id].closed);
 }

@@ -51,7 +51,9 @@ static_assert(kRateMeterTotalSent == 0 && kRateMeterSlotsSent == 4 && kRateMeter
 
 namespace {
 
-uint32_t FixedTick() { return 0x01020304; }
+uint32_t FixedTick() {
+    return 0x01020304;
+}
 
 class StatsBlockLayout : public ::testing::Test {
 protected:

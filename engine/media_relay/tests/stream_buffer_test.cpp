@@ -399,7 +399,7 @@ TEST_F(StreamBufferTest, ErasingAPlayedPieceLowersThePlayedCount) {
     EXPECT_EQ(buffer->PlayedCount(), 2u);
     ReadyForRealTime();
     Deliver(kHeader + 11, 100040);
-    Tick(1000);  // keep from 31000 on
+    Tick(1000);                            // keep from 31000 on
     EXPECT_EQ(buffer->PlayedCount(), 2u);  // + 11 played, + 3 evicted
     EXPECT_TRUE(buffer->GetPiece(kHeader + 10));
     EXPECT_EQ(buffer->GetPiece(kHeader + 3), nullptr);

@@ -49,8 +49,7 @@ protected:
     uint32_t Stat(uint32_t offset) { return StatsBlockView(owner.stats.data()).Get32(offset); }
     uint16_t Stat16(uint32_t offset) { return ReadU16(owner.stats.data() + offset); }
 
-    void AddHeader(uint16_t type, const std::string& data, const std::string& prefix = "",
-                   uint32_t number = kHeader) {
+    void AddHeader(uint16_t type, const std::string& data, const std::string& prefix = "", uint32_t number = kHeader) {
         buffer->DeliverPiece(piece_builder::Header(number, type, data, prefix));
     }
     static std::string PieceData(uint32_t number) { return "<" + std::to_string(number) + ">"; }
@@ -90,9 +89,7 @@ protected:
         Request(id);
         return id;
     }
-    CMessageObject* Handler(int id) {
-        return static_cast<CMessageObject*>(fake_engine::Get().sockets[id].handler);
-    }
+    CMessageObject* Handler(int id) { return static_cast<CMessageObject*>(fake_engine::Get().sockets[id].handler); }
     CMessageObject* ListenerObject() { return Handler(listener_id); }
     fake_engine::Socket& Player(int id) { return fake_engine::Get().sockets[id]; }
     std::string& Sent(int id) { return Player(id).sent; }

@@ -90,8 +90,8 @@ TEST_F(StreamSessionTest, StartsAtThePieceFiveSecondsIntoTheBufferAndPacesAtFift
     // The first piece beyond 5000 ms is + 7 (6000 ms); 15000 ms of lead allow up to 21000 ms.
     EXPECT_EQ(Stream(player, 77), Pieces(kHeader + 7, kHeader + 22));
     EXPECT_EQ(Stat(kLastSentPiece), kHeader + 22);
-    const auto* sender = static_cast<CPacedStreamSession*>(Session())->Sender(
-        static_cast<CStreamSocket*>(Handler(player)));
+    const auto* sender =
+        static_cast<CPacedStreamSession*>(Session())->Sender(static_cast<CStreamSocket*>(Handler(player)));
     ASSERT_TRUE(sender);
     EXPECT_EQ(sender->start_piece, kHeader + 7);
     EXPECT_EQ(sender->next_piece, kHeader + 23);
@@ -190,8 +190,17 @@ TEST_F(StreamSessionTest, TheSessionTimerRunsEverySecond) {
 // A key-frame stream record: 0x80 0, BE length, BE stream, BE piece, index, flags, data.
 std::string Record(uint16_t stream, uint8_t flags, const std::string& data = "....") {
     const uint16_t length = static_cast<uint16_t>(12 + data.size());
-    std::string record = {'\x80', 0, static_cast<char>(length >> 8), static_cast<char>(length & 0xFF),
-                          static_cast<char>(stream >> 8), static_cast<char>(stream & 0xFF), 0, 0, 0, 0, 0,
+    std::string record = {'\x80',
+                          0,
+                          static_cast<char>(length >> 8),
+                          static_cast<char>(length & 0xFF),
+                          static_cast<char>(stream >> 8),
+                          static_cast<char>(stream & 0xFF),
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
                           static_cast<char>(flags)};
     return record + data;
 }
@@ -218,8 +227,7 @@ TEST(KeyframeRecordWalk, FindsAStartAndNeverReadsPastThePiece) {
     for (const Case& c : cases) {
         // Exactly sized copies, so an over-read is caught.
         std::vector<uint8_t> bytes(c.data.begin(), c.data.end());
-        EXPECT_EQ(FindKeyframeRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), streams), c.offset)
-            << c.name;
+        EXPECT_EQ(FindKeyframeRecord(bytes.data(), static_cast<uint32_t>(bytes.size()), streams), c.offset) << c.name;
     }
 }
 

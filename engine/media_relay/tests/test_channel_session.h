@@ -42,11 +42,13 @@ inline uint32_t IPv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
 
 // The CreateParamBlock and SysInfoBlock a session is opened from; they outlive it.
 struct SessionBlocks {
-    explicit SessionBlocks(const std::vector<LinkEntry>& links = {}) : block(relay_param::kFullLength), sys_info(sys_info_fields::kSize) {
+    explicit SessionBlocks(const std::vector<LinkEntry>& links = {})
+        : block(relay_param::kFullLength), sys_info(sys_info_fields::kSize) {
         WriteU32(&block[relay_param::kTotalLength], relay_param::kFullLength);
         std::memcpy(&block[relay_param::kComponentGuid], kChannelGuid, 16);
         WriteU32(&block[relay_param::kUdpSocket], kUdpSocket);
-        WriteU32(&block[relay_param::kSysInfoBlock], static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sys_info.data())));
+        WriteU32(&block[relay_param::kSysInfoBlock],
+                 static_cast<uint32_t>(reinterpret_cast<uintptr_t>(sys_info.data())));
         WriteU32(&block[relay_param::kCreateNetRequest],
                  static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&fake_net::CreateNetRequest)));
         WriteU32(&block[relay_param::kTypeOneWord], kTypeOneWord);
@@ -91,9 +93,7 @@ public:
         m_link_manager->SetLinks(LinkCount(), LinkEntries());
         return m_link_manager.get();
     }
-    void StopLinks() {
-        m_link_manager.reset();
-    }
+    void StopLinks() { m_link_manager.reset(); }
     CLinkManager* Links() const { return m_link_manager.get(); }
     CPeerExchange* StartExchange() {
         m_peer_exchange = std::make_unique<CPeerExchange>(this);
@@ -136,8 +136,9 @@ public:
 
     // A datagram from the UDP socket, as the framework delivers it.
     void DeliverUdp(const std::vector<uint8_t>& bytes, const NetSockAddr& from) {
-        FrameworkMessage msg{AsTarget(), 0, MSG_NET_DATAGRAM, ToWord(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                             ToWord(&from), 0, 0};
+        FrameworkMessage msg{
+            AsTarget(), 0, MSG_NET_DATAGRAM, ToWord(bytes.data()), static_cast<uint32_t>(bytes.size()), ToWord(&from),
+            0,          0};
         OnMessage(&msg);
     }
     // The reply of a CreateNetRequest: a core block holding the data and then the sender.
@@ -145,8 +146,14 @@ public:
         auto* block = static_cast<uint8_t*>(CoreAlloc(static_cast<uint32_t>(bytes.size() + sizeof(NetSockAddr))));
         std::memcpy(block, bytes.data(), bytes.size());
         std::memcpy(block + bytes.size(), &from, sizeof(NetSockAddr));
-        FrameworkMessage msg{AsTarget(), 0, MSG_NET_DATAGRAM, ToWord(block), static_cast<uint32_t>(bytes.size()),
-                             ToWord(block + bytes.size()), 1, 0};
+        FrameworkMessage msg{AsTarget(),
+                             0,
+                             MSG_NET_DATAGRAM,
+                             ToWord(block),
+                             static_cast<uint32_t>(bytes.size()),
+                             ToWord(block + bytes.size()),
+                             1,
+                             0};
         OnMessage(&msg);
     }
     void DeliverRequestFailure(uint32_t code) {

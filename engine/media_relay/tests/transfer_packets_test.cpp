@@ -35,9 +35,9 @@ Bytes Transfer(uint8_t type, Bytes payload) {
 
 // An 'F' of piece 1000005 of `kind` with body length `l` and the `body` bytes present.
 Bytes Piece(uint8_t kind, uint16_t l, Bytes body) {
-    return Concat({{0xE9, 0x03, 'F', 0x01, 0x45, 0x42, 0x0F, 0x00, kind, static_cast<uint8_t>(l),
-                    static_cast<uint8_t>(l >> 8)},
-                   body});
+    return Concat(
+        {{0xE9, 0x03, 'F', 0x01, 0x45, 0x42, 0x0F, 0x00, kind, static_cast<uint8_t>(l), static_cast<uint8_t>(l >> 8)},
+         body});
 }
 
 }  // namespace
@@ -55,8 +55,8 @@ TEST_F(TransferPackets, ControlPackets) {
 TEST_F(TransferPackets, AvailabilityPacket) {
     const uint8_t bits[] = {0x81, 0x40};
     EXPECT_EQ(Built(BuildAvailabilityPacket(kStatus, 1000000, bits, 2)),
-              (Bytes{0xE9, 0x03, 0x44, 0x01, 0x00, 0x00, 0x02, 0x01, 0x05, 0x02, 0x03, 0x07, 0x02, 0x00, 0x40, 0x42,
-                     0x0F, 0x00, 0x81, 0x40}));
+              (Bytes{0xE9, 0x03, 0x44, 0x01, 0x00, 0x00, 0x02, 0x01, 0x05, 0x02,
+                     0x03, 0x07, 0x02, 0x00, 0x40, 0x42, 0x0F, 0x00, 0x81, 0x40}));
     EXPECT_EQ(Built(BuildAvailabilityPacket(kStatus, 7, nullptr, 0)),
               (Bytes{0xE9, 0x03, 0x44, 0x01, 0x00, 0x00, 0x02, 0x01, 0x05, 0x02, 0x03, 0x07, 0x00, 0x00, 0x07, 0x00,
                      0x00, 0x00}));
@@ -78,9 +78,9 @@ TEST_F(TransferPackets, AvailabilityByteCountAndMarks) {
     struct Case {
         uint32_t first, end, bytes;
     };
-    for (const Case c : {Case{1000, 1000, 0}, Case{1000, 999, 0}, Case{1000, 1001, 1}, Case{1000, 1008, 1},
-                         Case{1000, 1009, 2}, Case{0, 524280, 65535}, Case{0, 524281, 65535},
-                         Case{1, 0xFFFFFFFF, 65535}}) {
+    for (const Case c :
+         {Case{1000, 1000, 0}, Case{1000, 999, 0}, Case{1000, 1001, 1}, Case{1000, 1008, 1}, Case{1000, 1009, 2},
+          Case{0, 524280, 65535}, Case{0, 524281, 65535}, Case{1, 0xFFFFFFFF, 65535}}) {
         EXPECT_EQ(AvailabilityByteCount(c.first, c.end), c.bytes) << c.first << ".." << c.end;
     }
     uint8_t bits[3] = {0, 0, 0};

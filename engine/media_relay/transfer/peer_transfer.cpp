@@ -139,20 +139,20 @@ void CPeerTransfer::OnData(CNetSocket*, const uint8_t* data, uint32_t length) {
 
 bool CPeerTransfer::Dispatch(const uint8_t* data, uint32_t length) {
     switch (data[kTransferTypeOffset]) {
-    case kPacketControl:
-        return OnControl(data, length);
-    case kPacketHello:
-        return OnHello(data, length);
-    case kPacketPeerList:
-        return OnPeerList(data, length);
-    case kPacketAvailability:
-        return OnAvailability(data, length);
-    case kPacketPieceRequest:
-        return OnPieceRequest(data, length);
-    case kPacketPiece:
-        return OnPiece(data, length);
-    default:
-        return true;  // types without a handler are only counted
+        case kPacketControl:
+            return OnControl(data, length);
+        case kPacketHello:
+            return OnHello(data, length);
+        case kPacketPeerList:
+            return OnPeerList(data, length);
+        case kPacketAvailability:
+            return OnAvailability(data, length);
+        case kPacketPieceRequest:
+            return OnPieceRequest(data, length);
+        case kPacketPiece:
+            return OnPiece(data, length);
+        default:
+            return true;  // types without a handler are only counted
     }
 }
 
@@ -280,10 +280,8 @@ bool CPeerTransfer::OnPiece(const uint8_t* data, uint32_t length) {
 
     const uint32_t now = EngineTick();
     const PassArrival arrival = m_requests.Arrive(number, view.BodyLength(), now);
-    if (arrival.outstanding_of_pass == 1)
-        m_window.OnPassComplete(arrival.pass_tick, arrival.pass_pieces, now);
-    else
-        m_window.OnPassPiece(arrival.pass_tick, now);
+    if (arrival.outstanding_of_pass == 1) m_window.OnPassComplete(arrival.pass_tick, arrival.pass_pieces, now);
+    else m_window.OnPassPiece(arrival.pass_tick, now);
 
     m_scheduler->DeliverPiece(std::move(piece));
     PublishRequests();

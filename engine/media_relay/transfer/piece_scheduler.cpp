@@ -231,7 +231,8 @@ bool CPieceScheduler::AcceptTransfer(int socket_id, const uint8_t* data, uint32_
 
 void CPieceScheduler::RemoveTransfer(CPeerTransfer* transfer, int32_t reason) {
     // Found by address, so a pointer to a transfer already gone is never read.
-    auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& e) { return e.second.get() == transfer; });
+    auto it =
+        std::find_if(m_transfers.begin(), m_transfers.end(), [&](const auto& e) { return e.second.get() == transfer; });
     if (it == m_transfers.end()) return;
     // Out of the map first, so nothing the departing transfer reaches finds it there; it goes
     // at the end of this function, after its report and its close.
@@ -299,8 +300,8 @@ void CPieceScheduler::AskLinksForPeers(uint32_t now) {
 
 void CPieceScheduler::OpenLinksToFreeSlots() {
     const StatsBlockView stats = Stats();
-    const bool settled = stats.OwnIPv4() == stats.PublicIPv4() && stats.LossPercent() == 0 &&
-                         m_transfers.size() >= kSettledTransfers;
+    const bool settled =
+        stats.OwnIPv4() == stats.PublicIPv4() && stats.LossPercent() == 0 && m_transfers.size() >= kSettledTransfers;
     if (settled) return;
     // Connects under way take slots too; signed, so a count past the limit opens nothing.
     const int32_t openings = FreeTransferSlots() - static_cast<int32_t>(m_pending.size()) - kKeptFreeSlots;

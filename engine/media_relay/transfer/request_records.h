@@ -8,21 +8,21 @@
 #include <vector>
 
 struct RequestRecord {
-    uint32_t deadline = 0;    // tick after which the request counts as timed out
+    uint32_t deadline = 0;  // tick after which the request counts as timed out
     uint32_t timeout_ms = 0;
     uint32_t piece = 0;
-    uint32_t pass = 0;        // number of the scheduler's request pass that issued it
-    uint32_t pass_tick = 0;   // tick of that pass (moved on as the pass's pieces come in)
-    uint32_t pass_pieces = 0; // pieces of that pass received so far
-    uint32_t pass_bytes = 0;  // body bytes of those pieces
-    bool active = true;       // false once timed out; the record still holds a window slot
+    uint32_t pass = 0;         // number of the scheduler's request pass that issued it
+    uint32_t pass_tick = 0;    // tick of that pass (moved on as the pass's pieces come in)
+    uint32_t pass_pieces = 0;  // pieces of that pass received so far
+    uint32_t pass_bytes = 0;   // body bytes of those pieces
+    bool active = true;        // false once timed out; the record still holds a window slot
 };
 
 // What the arrival of a requested piece says about its pass.
 struct PassArrival {
     uint32_t outstanding_of_pass = 0;  // records of the pass before this one is removed, itself included
     uint32_t pass_tick = 0;
-    uint32_t pass_pieces = 0;          // pieces of the pass received, this one included
+    uint32_t pass_pieces = 0;  // pieces of the pass received, this one included
 };
 
 class CRequestRecords {

@@ -47,7 +47,8 @@ public:
         return logs_;
     }
     bool HasLog(const std::string& line) {
-        for (const auto& l : Logs()) if (l == line) return true;
+        for (const auto& l : Logs())
+            if (l == line) return true;
         return false;
     }
     std::vector<void*> Unregistered() {

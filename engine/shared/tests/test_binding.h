@@ -17,7 +17,8 @@ inline std::string EngineDir() {
     // CTest passes a Unix path; wine maps the root file system to Z:.
     if (!s.empty() && s[0] == '/') {
         s = "Z:" + s;
-        for (char& c : s) if (c == '/') c = '\\';
+        for (char& c : s)
+            if (c == '/') c = '\\';
     }
     if (s.back() != '\\') s += '\\';
 #else

@@ -36,7 +36,9 @@ void WriteBytes(const std::wstring& path, const std::string& bytes) {
     file << bytes;
 }
 
-void WriteGbk(const std::wstring& path, const std::wstring& text) { WriteBytes(path, tk::WideToCodePage(text, 936)); }
+void WriteGbk(const std::wstring& path, const std::wstring& text) {
+    WriteBytes(path, tk::WideToCodePage(text, 936));
+}
 
 std::string FileBytes(const std::wstring& path) {
     std::ifstream file(tk::WideToCodePage(path, CP_ACP), std::ios::binary);
@@ -46,10 +48,12 @@ std::string FileBytes(const std::wstring& path) {
 const wchar_t kDatabase[] =
     L"<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<root>\r\n"
     L"<!-- a comment is no channel -->\r\n"
-    L"<channel><Catalog>新闻</Catalog><ChannelName>新闻一台</ChannelName><a><PlayLink>http://h/1</PlayLink></a></channel>\r\n"
+    L"<channel><Catalog>新闻</Catalog><ChannelName>新闻一台</ChannelName><a><PlayLink>http://h/1</PlayLink></a></"
+    L"channel>\r\n"
     L"<channel><Catalog>体育</Catalog><PlayLink>http://h/no-name</PlayLink></channel>\r\n"
     L"<channel><Catalog>体育</Catalog><ChannelName>A\"B</ChannelName><PlayLink>http://h/dq</PlayLink></channel>\r\n"
-    L"<channel><Catalog>新闻</Catalog><ChannelName>新闻一台</ChannelName><PlayLink>http://h/second</PlayLink></channel>\r\n"
+    L"<channel><Catalog>新闻</Catalog><ChannelName>新闻一台</ChannelName><PlayLink>http://h/second</PlayLink></"
+    L"channel>\r\n"
     L"<channel><Catalog>体育</Catalog><ChannelName>a'b\"c</ChannelName><PlayLink>http://h/both</PlayLink></channel>\r\n"
     L"<channel><Catalog>体育</Catalog><ChannelName>空</ChannelName><PlayLink/></channel>\r\n"
     L"</root>\r\n";
@@ -79,8 +83,8 @@ TEST_F(ChannelDatabaseTest, RowsAreTheElementChildrenAndIncompleteOnesAreSkipped
             shown.push_back(L"  " + channel->Text());
     }
     // Groups in order of first appearance; a channel listed twice shows twice.
-    EXPECT_EQ(shown, (std::vector<std::wstring>{L"新闻", L"  新闻一台", L"  新闻一台", L"体育", L"  A\"B",
-                                                L"  a'b\"c", L"  空"}));
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"新闻", L"  新闻一台", L"  新闻一台", L"体育", L"  A\"B", L"  a'b\"c",
+                                                L"  空"}));
 }
 
 TEST_F(ChannelDatabaseTest, PlayLinkOfTheFirstChannelOfThatNameEvenWithQuotes) {
@@ -113,7 +117,7 @@ TEST(ChannelDatabaseFile, OnlyAParsedDatabaseWithRootCounts) {
         {"<?xml version=\"1.0\" encoding=\"GB2312\"?><root><channel/></root>", true},
         {"<root/>", true},
         {"<?xml version=\"1.0\" encoding=\"GB2312\"?><root><channel><Catalog>A", false},  // truncated
-        {"<html><body>404 Not Found</body></html>", false},                                  // an error page
+        {"<html><body>404 Not Found</body></html>", false},                               // an error page
         {"", false},
     };
     std::wstring path = TempFile(L"linshi.xml");

@@ -20,13 +20,13 @@ TEST(TextOrder, ComparesBytesUnsignedWithPrefixesSmaller) {
     const Case cases[] = {
         {"2008-1-10", "2008-1-9", false},  // '1' < '9': the longer date is older
         {"2008-1-9", "2008-1-10", true},
-        {"2008-1-9", "2008-1-9", false},   // equal is not newer
-        {"2008-1-9 ", "2008-1-9", true},   // a proper prefix is smaller
+        {"2008-1-9", "2008-1-9", false},  // equal is not newer
+        {"2008-1-9 ", "2008-1-9", true},  // a proper prefix is smaller
         {"2008-1", "2008-1-9", false},
-        {"1", "", true},                   // a missing local text is older than anything
+        {"1", "", true},  // a missing local text is older than anything
         {"", "", false},
         {"", "1", false},
-        {"\xC9\xFD", "z", true},           // GBK lead bytes are above ASCII, not negative
+        {"\xC9\xFD", "z", true},  // GBK lead bytes are above ASCII, not negative
         {"a", "\xC9\xFD", false},
     };
     for (const Case& c : cases)
@@ -42,7 +42,8 @@ TEST(UpdateDescription, NeedsAtLeastOneOfItsSections) {
 
 TEST(UpdateDescription, ServerListIsUsableOnlyWhenEveryEntryIsAnAddress) {
     EXPECT_EQ(JudgeServerList({}), ServerListVerdict::Empty);
-    EXPECT_EQ(JudgeServerList({{L"1", L"http://127.0.0.1:1/up.ini"}, {L"2", L"HTTPS://h/u"}}), ServerListVerdict::Usable);
+    EXPECT_EQ(JudgeServerList({{L"1", L"http://127.0.0.1:1/up.ini"}, {L"2", L"HTTPS://h/u"}}),
+              ServerListVerdict::Usable);
     EXPECT_EQ(JudgeServerList({{L"1", L"http://127.0.0.1:1/up.ini"}, {L"2", L"htt"}}), ServerListVerdict::Damaged);
     EXPECT_EQ(JudgeServerList({{L"1", L""}, {L"2", L"http://h/"}}), ServerListVerdict::Damaged);
 }
@@ -62,9 +63,9 @@ TEST(UpdateDescription, WellFormedAddresses) {
         {L"http://h:65535/", true},
         {L"http://更新.例子/up.ini", true},
         {L"", false},
-        {L"htt", false},            // cut in transit
+        {L"htt", false},  // cut in transit
         {L"http://", false},
-        {L"http:///up.ini", false}, // no host
+        {L"http:///up.ini", false},  // no host
         {L"http://:80/", false},
         {L"ftp://h/up.ini", false},
         {L"h/up.ini", false},
@@ -120,8 +121,8 @@ TEST(ConnectionValues, PortsAndLimitsKeepTheirBounds) {
         int limit;
     };
     const Case cases[] = {
-        {L"", 50, 1},            // missing key
-        {L"abc", 50, 1},         // not a number counts as 0
+        {L"", 50, 1},     // missing key
+        {L"abc", 50, 1},  // not a number counts as 0
         {L"20", 50, 20},
         {L"0", 50, 1},
         {L"-7", 50, 1},

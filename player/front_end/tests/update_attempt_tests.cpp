@@ -75,7 +75,9 @@ struct FakeEnvironment : UpdateEnvironment {
     }
     bool DescriptionHasSection(const std::wstring& s) override { return description->sections.count(s) != 0; }
     std::vector<std::wstring> DescriptionKeys(const std::wstring& s) override { return description->Keys(s); }
-    std::wstring DescriptionValue(const std::wstring& s, const std::wstring& k) override { return description->Value(s, k); }
+    std::wstring DescriptionValue(const std::wstring& s, const std::wstring& k) override {
+        return description->Value(s, k);
+    }
     bool DownloadDatabase(const std::wstring& url) override {
         events.push_back(L"get database " + url);
         auto found = databases.find(url);
@@ -140,8 +142,9 @@ TEST_F(UpdateAttemptTest, NewerServerListReplacesTheLocalOneInOrder) {
     Describe(L"2008-1-9", L"2008-1-9 ",
              {{L"z", L"http://z/up.ini"}, {L"y", L"https://y:8080/u"}, {L"x", L"http://x/up.ini"}});
     EXPECT_TRUE(Run(1));
-    EXPECT_EQ(env.events, (Events{L"get http://b/up.ini",
-                                  L"replace servers z=http://z/up.ini y=https://y:8080/u x=http://x/up.ini dated 2008-1-9 "}));
+    EXPECT_EQ(env.events,
+              (Events{L"get http://b/up.ini",
+                      L"replace servers z=http://z/up.ini y=https://y:8080/u x=http://x/up.ini dated 2008-1-9 "}));
     EXPECT_EQ(env.settings.Keys(kServers), (std::vector<std::wstring>{L"z", L"y", L"x"}));
 }
 

@@ -11,8 +11,12 @@
 namespace skin {
 namespace {
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 // Keeps a DC's background mode over a drawing that changes it.
 class BkModeScope {
@@ -102,8 +106,7 @@ void DrawImageAndText(const TSkinControl& skinner, HDC dc, const RECT& rect, int
     RECT t{rect.left + x + iconWidth, rect.top, rect.right, rect.bottom};
     BkModeScope transparent(dc, TRANSPARENT);
     const COLORREF old = skinner.Enabled ? GetTextColor(dc) : SetTextColor(dc, tk::ColorToRGB(tk::clBtnShadow));
-    DrawTextAuto(dc, text, t,
-                 AddRtlReading(skinner, DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER));
+    DrawTextAuto(dc, text, t, AddRtlReading(skinner, DT_END_ELLIPSIS | DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER));
     SetTextColor(dc, old);
 }
 

@@ -12,11 +12,16 @@ int PushButtonFrame(const ButtonFaceState& state) {
 
 ButtonTextSource ButtonTextSourceOf(int frame, const ButtonTextColours& given) {
     switch (frame) {
-    case bfDisabled: return ButtonTextSource::ButtonShadow;
-    case bfNormal: return given.hasNormal2 ? ButtonTextSource::NormalColour2 : ButtonTextSource::Font;
-    case bfHot: return given.hasMouseOver2 ? ButtonTextSource::MouseOverColour2 : ButtonTextSource::Font;
-    case bfPressed: return given.hasPressed2 ? ButtonTextSource::PressedColour2 : ButtonTextSource::Font;
-    default: return ButtonTextSource::Font;
+        case bfDisabled:
+            return ButtonTextSource::ButtonShadow;
+        case bfNormal:
+            return given.hasNormal2 ? ButtonTextSource::NormalColour2 : ButtonTextSource::Font;
+        case bfHot:
+            return given.hasMouseOver2 ? ButtonTextSource::MouseOverColour2 : ButtonTextSource::Font;
+        case bfPressed:
+            return given.hasPressed2 ? ButtonTextSource::PressedColour2 : ButtonTextSource::Font;
+        default:
+            return ButtonTextSource::Font;
     }
 }
 
@@ -25,11 +30,17 @@ int BitButtonGlyphNumber(const ButtonFaceState& state) {
     return state.pressed ? 3 : 1;
 }
 
-int GlyphCountOf(int numGlyphs) { return numGlyphs < 1 ? 1 : numGlyphs; }
+int GlyphCountOf(int numGlyphs) {
+    return numGlyphs < 1 ? 1 : numGlyphs;
+}
 
-int GlyphWidthOf(int stripWidth, int numGlyphs) { return stripWidth / GlyphCountOf(numGlyphs); }
+int GlyphWidthOf(int stripWidth, int numGlyphs) {
+    return stripWidth / GlyphCountOf(numGlyphs);
+}
 
-int GlyphToDraw(int count, int requested) { return GlyphCountOf(count) >= requested && requested >= 1 ? requested : 1; }
+int GlyphToDraw(int count, int requested) {
+    return GlyphCountOf(count) >= requested && requested >= 1 ? requested : 1;
+}
 
 GlyphTextPlacement PlaceGlyphAndText(const GlyphTextInput& in) {
     const bool across = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
@@ -55,16 +66,16 @@ GlyphTextPlacement PlaceGlyphAndText(const GlyphTextInput& in) {
 
     int glyphMain = 0, textMain = 0;
     switch (in.layout) {
-    case GlyphLayout::Left:
-    case GlyphLayout::Top:
-        glyphMain = margin;
-        textMain = margin + g + spacing;
-        break;
-    case GlyphLayout::Right:
-    case GlyphLayout::Bottom:
-        glyphMain = length - margin - g;
-        textMain = glyphMain - spacing - t;
-        break;
+        case GlyphLayout::Left:
+        case GlyphLayout::Top:
+            glyphMain = margin;
+            textMain = margin + g + spacing;
+            break;
+        case GlyphLayout::Right:
+        case GlyphLayout::Bottom:
+            glyphMain = length - margin - g;
+            textMain = glyphMain - spacing - t;
+            break;
     }
     const int glyphCross = (cross - (across ? in.glyphHeight : in.glyphWidth) + 1) / 2;
     const int textCross = (cross - (across ? in.textHeight : in.textWidth) + 1) / 2;
@@ -95,7 +106,9 @@ int SpeedButtonGlyphNumber(bool down, int frame) {
     return frame == bfDisabled ? 2 : 1;
 }
 
-bool SpeedButtonShowsFace(bool flat, int frame) { return !flat || frame == bfPressed || frame == bfHot; }
+bool SpeedButtonShowsFace(bool flat, int frame) {
+    return !flat || frame == bfPressed || frame == bfHot;
+}
 
 GlyphTextPlacement PlaceSpeedButtonGlyphAndText(const GlyphTextInput& in) {
     if (in.margin != -1 || in.spacing == -1) return PlaceGlyphAndText(in);
@@ -129,10 +142,14 @@ namespace {
 // The order of the long strips: 12-frame check and 8-frame radio strips.
 int RemapLongStrip(int frame) {
     switch (frame) {
-    case 2: return 5;
-    case 3: return 4;
-    case 4: return 8;
-    default: return frame;
+        case 2:
+            return 5;
+        case 3:
+            return 4;
+        case 4:
+            return 8;
+        default:
+            return frame;
     }
 }
 

@@ -45,11 +45,11 @@ enum class GlyphLayout { Left, Right, Top, Bottom };
 
 struct GlyphTextInput {
     GlyphLayout layout = GlyphLayout::Left;
-    int width = 0, height = 0;           // the button
-    int glyphWidth = 0, glyphHeight = 0; // 0 x 0: no glyph
-    int textWidth = 0, textHeight = 0;   // 0 x 0: no text
-    int margin = -1, spacing = 4;        // -1: computed
-    bool centred = false;                // the control's Alignment is centre
+    int width = 0, height = 0;            // the button
+    int glyphWidth = 0, glyphHeight = 0;  // 0 x 0: no glyph
+    int textWidth = 0, textHeight = 0;    // 0 x 0: no text
+    int margin = -1, spacing = 4;         // -1: computed
+    bool centred = false;                 // the control's Alignment is centre
 };
 
 struct GlyphTextPlacement {

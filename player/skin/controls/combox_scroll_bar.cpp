@@ -52,43 +52,43 @@ bool TComboxScrollBar::ReadRange(SCROLLINFO& info) const {
 
 bool TComboxScrollBar::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_NCPAINT:
-        PaintFrameWithoutBar(message);
-        PaintFrame(nullptr);
-        message.Result = 0;
-        return false;
-    case WM_NCMOUSEMOVE:
-        // The native bar's hot tracking would paint over the skin.
-        message.Result = 0;
-        return false;
-    case WM_NCLBUTTONDOWN:
-        if (message.WParam == HTVSCROLL && !Dragging &&
-            DragThumb(POINT{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)})) {
+        case WM_NCPAINT:
+            PaintFrameWithoutBar(message);
+            PaintFrame(nullptr);
             message.Result = 0;
             return false;
-        }
-        break;
-    case WM_CANCELMODE:
-        if (Dragging) dragCut_ = true;
-        break;
-    case WM_CAPTURECHANGED:
-        if (Dragging && reinterpret_cast<HWND>(message.LParam) != Handle) dragCut_ = true;
-        break;
-    default:
-        break;
+        case WM_NCMOUSEMOVE:
+            // The native bar's hot tracking would paint over the skin.
+            message.Result = 0;
+            return false;
+        case WM_NCLBUTTONDOWN:
+            if (message.WParam == HTVSCROLL && !Dragging &&
+                DragThumb(POINT{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)})) {
+                message.Result = 0;
+                return false;
+            }
+            break;
+        case WM_CANCELMODE:
+            if (Dragging) dragCut_ = true;
+            break;
+        case WM_CAPTURECHANGED:
+            if (Dragging && reinterpret_cast<HWND>(message.LParam) != Handle) dragCut_ = true;
+            break;
+        default:
+            break;
     }
     return TSkinControl::BeforeDefault(message);
 }
 
 void TComboxScrollBar::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case kComboListMessage:
-        PaintFrame(nullptr);
-        return;
-    default:
-        break;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case kComboListMessage:
+            PaintFrame(nullptr);
+            return;
+        default:
+            break;
     }
     TSkinControl::AfterDefault(message);
     // The list sets its bar itself (wheel, keys, selection) and the system redraws the native bar

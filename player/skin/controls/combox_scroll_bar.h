@@ -42,9 +42,9 @@ private:
     // The list's range and position now; false when there is no visible bar.
     bool ReadRange(SCROLLINFO& info) const;
 
-    bool dragCut_ = false;         // set by a message that ends the drag while it runs
-    bool* alive_ = nullptr;        // the running drag's flag, cleared when the skinner goes
-    SCROLLINFO painted_{};         // the range and position the skin's bar shows
+    bool dragCut_ = false;   // set by a message that ends the drag while it runs
+    bool* alive_ = nullptr;  // the running drag's flag, cleared when the skinner goes
+    SCROLLINFO painted_{};   // the range and position the skin's bar shows
 };
 
 }  // namespace skin

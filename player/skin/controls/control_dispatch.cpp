@@ -26,12 +26,14 @@ std::wstring LowerClassNameOf(HWND window) {
     wchar_t name[kMaxClassName + 1] = {};
     GetClassNameW(window, name, kMaxClassName + 1);
     std::wstring text = name;
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 
 std::wstring Upper(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); });
     return text;
 }
 
@@ -93,7 +95,8 @@ void ControlDispatch::TagDisabledGroup(tk::TControl& control) {
     auto* group = dynamic_cast<tk::TWinControl*>(&control);
     if (group == nullptr || group->ControlCount() == 0) return;
     std::wstring name = control.ClassName();
-    std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     if (name.find(L"radiogroup") == std::wstring::npos && name.find(L"checkgroup") == std::wstring::npos) return;
     for (int i = 0; i < group->ControlCount(); ++i) group->Controls(i)->SetTag(data_.DisableTag());
 }
@@ -137,36 +140,36 @@ void ControlDispatch::Apply(const SkinnerChoice& choice, tk::TControl& control) 
     auto* windowed = dynamic_cast<tk::TWinControl*>(&control);
     if (choice.SetTransparent) tk::SetPropByName(&control, L"Transparent", L"True");
     switch (choice.Walk) {
-    case ChildWalk::ChildrenFirst:
-        if (windowed != nullptr) SkinChildren(*windowed);
-        Attach(choice, control);
-        return;
-    case ChildWalk::ChildrenAfter:
-    case ChildWalk::EachChildAfter:
-        Attach(choice, control);
-        if (windowed != nullptr) SkinChildren(*windowed);
-        return;
-    case ChildWalk::ComponentsAfter:
-        Attach(choice, control);
-        SkinComponents(control);
-        return;
-    case ChildWalk::EmbedScrollbars:
-        for (tk::TControl* child : ChildrenOf(control)) {
-            SkinnerChoice bar;
-            bar.Decided = true;
-            bar.Skinner = L"TSkinScrollbar";
-            if (HasScrollBarsOrIsTree(*child)) Attach(bar, *child);
-        }
-        return;
-    case ChildWalk::RadioChildren:
-    case ChildWalk::CheckChildren:
-        for (tk::TControl* child : ChildrenOf(control))
-            Attach(ChooseGroupChild(data_, child->ClassName(), choice.Walk), *child);
-        Attach(choice, control);
-        return;
-    case ChildWalk::None:
-        Attach(choice, control);
-        return;
+        case ChildWalk::ChildrenFirst:
+            if (windowed != nullptr) SkinChildren(*windowed);
+            Attach(choice, control);
+            return;
+        case ChildWalk::ChildrenAfter:
+        case ChildWalk::EachChildAfter:
+            Attach(choice, control);
+            if (windowed != nullptr) SkinChildren(*windowed);
+            return;
+        case ChildWalk::ComponentsAfter:
+            Attach(choice, control);
+            SkinComponents(control);
+            return;
+        case ChildWalk::EmbedScrollbars:
+            for (tk::TControl* child : ChildrenOf(control)) {
+                SkinnerChoice bar;
+                bar.Decided = true;
+                bar.Skinner = L"TSkinScrollbar";
+                if (HasScrollBarsOrIsTree(*child)) Attach(bar, *child);
+            }
+            return;
+        case ChildWalk::RadioChildren:
+        case ChildWalk::CheckChildren:
+            for (tk::TControl* child : ChildrenOf(control))
+                Attach(ChooseGroupChild(data_, child->ClassName(), choice.Walk), *child);
+            Attach(choice, control);
+            return;
+        case ChildWalk::None:
+            Attach(choice, control);
+            return;
     }
 }
 

@@ -17,16 +17,20 @@ namespace {
 constexpr size_t kMaxSkinTypeWord = 50;
 
 std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 
 std::wstring Upper(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); });
     return text;
 }
 
-bool Has(const TSkinData& data, TSkinControlType bit) { return (data.SkinControls() & SetBit(bit)) != 0; }
+bool Has(const TSkinData& data, TSkinControlType bit) {
+    return (data.SkinControls() & SetBit(bit)) != 0;
+}
 
 SkinnerChoice Decided(std::wstring skinner = {}) {
     SkinnerChoice choice;
@@ -35,7 +39,9 @@ SkinnerChoice Decided(std::wstring skinner = {}) {
     return choice;
 }
 
-SkinnerChoice DecidedIf(bool allowed, std::wstring skinner) { return Decided(allowed ? std::move(skinner) : L""); }
+SkinnerChoice DecidedIf(bool allowed, std::wstring skinner) {
+    return Decided(allowed ? std::move(skinner) : L"");
+}
 
 SkinnerChoice WithColour(SkinnerChoice choice) {
     choice.WithColour = true;
@@ -47,7 +53,9 @@ SkinnerChoice Walking(SkinnerChoice choice, ChildWalk walk) {
     return choice;
 }
 
-bool IsKind(const tk::TControl& control, const wchar_t* className) { return IsKindOf(control.ClassType(), className); }
+bool IsKind(const tk::TControl& control, const wchar_t* className) {
+    return IsKindOf(control.ClassType(), className);
+}
 
 bool IsOneOf(const std::wstring& upperClass, std::initializer_list<const wchar_t*> names) {
     return std::any_of(names.begin(), names.end(), [&](const wchar_t* name) { return upperClass == name; });
@@ -77,7 +85,9 @@ bool IsKindOf(const tk::ClassInfo& info, const std::wstring& className) {
     return false;
 }
 
-bool HasTabObject(const TSkinData& data) { return data.Tabs != nullptr && !data.Tabs->Image2.Empty(); }
+bool HasTabObject(const TSkinData& data) {
+    return data.Tabs != nullptr && !data.Tabs->Image2.Empty();
+}
 
 std::optional<std::wstring> Skin3rdWord(const tk::TStrings* lines, const std::wstring& className) {
     if (lines == nullptr) return std::nullopt;
@@ -195,7 +205,8 @@ SkinnerChoice ChooseBuiltIn(const TSkinData& data, tk::TControl& control, const 
     if (IsKind(control, L"TCustomStatusBar") && Has(data, xcStatusBar)) return Decided(L"TSkinStatusBar");
     if (upperClass == L"TTNTCOMBOBOX" && Has(data, xcCombo)) return Decided(L"TSkinComBox");
     if (upperClass == L"TRICHEDIT" && Has(data, xcScrollbar)) return Decided(L"TSkinScrollbar");
-    if (IsOneOf(upperClass, {L"TWWDBRICHEDIT", L"TDXDBMEMO"}) && Has(data, xcScrollbar)) return Decided(L"TSkinScrollbar");
+    if (IsOneOf(upperClass, {L"TWWDBRICHEDIT", L"TDXDBMEMO"}) && Has(data, xcScrollbar))
+        return Decided(L"TSkinScrollbar");
     // A bit button is decided here either way: without xcBitBtn it must not fall to the TButton row.
     if (IsKind(control, L"TBitBtn")) return DecidedIf(Has(data, xcBitBtn), L"TSkinBitButton");
     if (IsKind(control, L"TSpeedButton") && Has(data, xcSpeedButton)) return Decided(L"TSkinSpeedButton");
@@ -234,7 +245,7 @@ SkinnerChoice ChooseSkinner(const TSkinData& data, tk::TControl& control) {
 }
 
 std::wstring ButtonSkinnerOf(const TSkinData& data, DWORD style) {
-    if ((style & 0xB) == 0xB) return {};  // owner-drawn
+    if ((style & 0xB) == 0xB) return {};                     // owner-drawn
     if ((style & 7) == 7 || (style & 0x80) != 0) return {};  // group box, or an icon/bitmap style bit
     // 2 and 4 are mask values here: BS_CHECKBOX (2), BS_AUTO3STATE (6) are check boxes and
     // BS_RADIOBUTTON (4) a radio button.

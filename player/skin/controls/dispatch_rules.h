@@ -25,24 +25,24 @@ class TSkinData;
 // What else the walk does around the skinner of a control.
 enum class ChildWalk {
     None,
-    ChildrenFirst,       // SkinChildren of the control, then its skinner
-    ChildrenAfter,       // its skinner, then SkinChildren
-    EachChildAfter,      // its skinner, then SkinChildControls of each child control
-    ComponentsAfter,     // its skinner, then SkinComponents of it (a form inside a form)
-    EmbedScrollbars,     // each child with scroll bars (or a tree view) gets TSkinScrollbar
-    RadioChildren,       // each child a radio skinner, then the control's group box skinner
-    CheckChildren,       // each child a check skinner, then the control's group box skinner
+    ChildrenFirst,    // SkinChildren of the control, then its skinner
+    ChildrenAfter,    // its skinner, then SkinChildren
+    EachChildAfter,   // its skinner, then SkinChildControls of each child control
+    ComponentsAfter,  // its skinner, then SkinComponents of it (a form inside a form)
+    EmbedScrollbars,  // each child with scroll bars (or a tree view) gets TSkinScrollbar
+    RadioChildren,    // each child a radio skinner, then the control's group box skinner
+    CheckChildren,    // each child a check skinner, then the control's group box skinner
 };
 
 struct SkinnerChoice {
-    bool Decided = false;       // a rule matched: the dispatch stops here, skinned or native
-    std::wstring Skinner;       // the skinner's class name; empty: the control stays native
+    bool Decided = false;  // a rule matched: the dispatch stops here, skinned or native
+    std::wstring Skinner;  // the skinner's class name; empty: the control stays native
     bool WithColour = false;
-    int ImageKind = 0;          // TSkinObjImage: 1 check box, 2 radio button, 3 second family
+    int ImageKind = 0;  // TSkinObjImage: 1 check box, 2 radio button, 3 second family
     ChildWalk Walk = ChildWalk::None;
-    bool AsWindow = false;      // attach to the control's handle as a plain window
+    bool AsWindow = false;        // attach to the control's handle as a plain window
     bool SetTransparent = false;  // the control's "Transparent" property := "True" first
-    bool SingleBar = false;     // TSkinScrollbar in single-bar mode
+    bool SingleBar = false;       // TSkinScrollbar in single-bar mode
 };
 
 // Whether info or an ancestor of it is registered as className.

@@ -28,9 +28,12 @@ namespace {
 // whose strip keeps a disabled frame in between, 2 for the grips and the thumb).
 int Offset(ScrollLook look, int hotOffset) {
     switch (look) {
-    case ScrollLook::Pressed: return 1;
-    case ScrollLook::Hot: return hotOffset;
-    default: return 0;
+        case ScrollLook::Pressed:
+            return 1;
+        case ScrollLook::Hot:
+            return hotOffset;
+        default:
+            return 0;
     }
 }
 
@@ -41,14 +44,19 @@ int ArrowFrame(bool vertical, int part, ScrollLook look) {
     return base + Offset(look, 3);
 }
 
-int GripFrame(bool vertical, ScrollLook look) { return (vertical ? 20 : 17) + Offset(look, 2); }
+int GripFrame(bool vertical, ScrollLook look) {
+    return (vertical ? 20 : 17) + Offset(look, 2);
+}
 
-int TrackFrame(bool enabled) { return enabled ? 1 : 3; }
+int TrackFrame(bool enabled) {
+    return enabled ? 1 : 3;
+}
 
-int ThumbFrame(ScrollLook look) { return 1 + Offset(look, 2); }
+int ThumbFrame(ScrollLook look) {
+    return 1 + Offset(look, 2);
+}
 
-int DraggedThumbStart(int pressThumbStart, int cursorTravel, int arrowSize, int trackLength, int oldStart,
-                      int oldEnd) {
+int DraggedThumbStart(int pressThumbStart, int cursorTravel, int arrowSize, int trackLength, int oldStart, int oldEnd) {
     int start = pressThumbStart + cursorTravel;
     start = std::max(start, arrowSize);
     start = std::min(start, trackLength - arrowSize - (oldEnd - oldStart));
@@ -82,7 +90,8 @@ ThumbRange ControlThumb(const ScrollRange& range, int trackLength, int arrowSize
         }
     } else {
         length = arrowSize;
-        thumb.start = atMin ? arrowSize : MulDivRounded(trackLength - 3 * arrowSize, range.nPos - range.nMin, span) + arrowSize;
+        thumb.start =
+            atMin ? arrowSize : MulDivRounded(trackLength - 3 * arrowSize, range.nPos - range.nMin, span) + arrowSize;
     }
     thumb.end = thumb.start + length;
     return thumb;

@@ -49,8 +49,7 @@ int ThumbFrame(ScrollLook look);
 // Where the thumb is drawn while the user drags it: pressThumbStart (the system's thumb start at
 // the press) moved by the cursor's travel, kept inside the track between the arrows, and as long
 // as the thumb was (oldStart..oldEnd). Returns the new start; the end is start + old length.
-int DraggedThumbStart(int pressThumbStart, int cursorTravel, int arrowSize, int trackLength, int oldStart,
-                      int oldEnd);
+int DraggedThumbStart(int pressThumbStart, int cursorTravel, int arrowSize, int trackLength, int oldStart, int oldEnd);
 
 // The system's MulDiv: a * b / c rounded to nearest (halves away from zero), -1 when c is 0.
 int MulDivRounded(int a, int b, int c);

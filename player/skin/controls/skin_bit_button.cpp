@@ -76,10 +76,8 @@ void TSkinBitButton::DrawGlyphAt(HDC dc, const GlyphSource& glyph, const ButtonF
         return;
     }
     if (glyph.images == nullptr) return;
-    if (state.enabled)
-        ImageList_Draw(glyph.images, glyph.imageIndex, dc, x, y, ILD_TRANSPARENT);
-    else if (glyph.disabledIndex != -1)
-        ImageList_Draw(glyph.images, glyph.disabledIndex, dc, x, y, ILD_TRANSPARENT);
+    if (state.enabled) ImageList_Draw(glyph.images, glyph.imageIndex, dc, x, y, ILD_TRANSPARENT);
+    else if (glyph.disabledIndex != -1) ImageList_Draw(glyph.images, glyph.disabledIndex, dc, x, y, ILD_TRANSPARENT);
     else
         ImageList_DrawEx(glyph.images, glyph.imageIndex, dc, x, y, 0, 0, CLR_NONE, GetSysColor(COLOR_BTNSHADOW),
                          ILD_TRANSPARENT | ILD_BLEND50);
@@ -104,10 +102,8 @@ void TSkinBitButton::PaintSkin(HDC dc, const RECT& rect) {
     const std::wstring text = CaptionWithLineBreak(WindowText);
     RECT area = whole;
     InflateRect(&area, -2, -2);
-    if (across)
-        area.right -= glyph.size.cx + 2;
-    else
-        area.bottom -= glyph.size.cy + 2;
+    if (across) area.right -= glyph.size.cx + 2;
+    else area.bottom -= glyph.size.cy + 2;
     if (!text.empty()) {
         DrawTextAuto(face, text, area, DT_CALCRECT | DT_WORDBREAK);
         in.textWidth = area.right - area.left;

@@ -10,26 +10,26 @@ TSkinBoxH::TSkinBoxH(tk::TComponent* owner) : TSkinControl(owner) {}
 
 bool TSkinBoxH::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_ERASEBKGND: {
-        RECT rect{};
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        if (dc != nullptr && GetWindowRect(Handle, &rect)) {
-            OffsetRect(&rect, -rect.left, -rect.top);
-            FillSkinColor(dc, rect);
+        case WM_ERASEBKGND: {
+            RECT rect{};
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            if (dc != nullptr && GetWindowRect(Handle, &rect)) {
+                OffsetRect(&rect, -rect.left, -rect.top);
+                FillSkinColor(dc, rect);
+            }
+            message.Result = 0;
+            return false;
         }
-        message.Result = 0;
-        return false;
-    }
-    case WM_CTLCOLORSTATIC:
-        CallDefault(message);
-        if (SkinData != nullptr && SkinData->BackgroundBrush != nullptr) {
-            // The text cell would otherwise keep the system face colour around the letters.
-            SetBkMode(reinterpret_cast<HDC>(message.WParam), TRANSPARENT);
-            message.Result = reinterpret_cast<LRESULT>(SkinData->BackgroundBrush);
-        }
-        return false;
-    default:
-        return TSkinControl::BeforeDefault(message);
+        case WM_CTLCOLORSTATIC:
+            CallDefault(message);
+            if (SkinData != nullptr && SkinData->BackgroundBrush != nullptr) {
+                // The text cell would otherwise keep the system face colour around the letters.
+                SetBkMode(reinterpret_cast<HDC>(message.WParam), TRANSPARENT);
+                message.Result = reinterpret_cast<LRESULT>(SkinData->BackgroundBrush);
+            }
+            return false;
+        default:
+            return TSkinControl::BeforeDefault(message);
     }
 }
 

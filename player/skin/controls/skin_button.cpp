@@ -17,7 +17,8 @@ TK_CLASS_INFO(TSkinButton, TSkinControl, {})
 namespace {
 
 std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 
@@ -42,40 +43,40 @@ void TSkinButton::AttachControl(TWinSkinForm* form, TSkinData* data, bool change
 
 bool TSkinButton::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        if (dc == nullptr) {
-            dc = BeginPaint(Handle, &ps);
-            PaintFrame(dc);
-            EndPaint(Handle, &ps);
-        } else {
-            PaintFrame(dc);
+        case WM_PAINT: {
+            PAINTSTRUCT ps{};
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            if (dc == nullptr) {
+                dc = BeginPaint(Handle, &ps);
+                PaintFrame(dc);
+                EndPaint(Handle, &ps);
+            } else {
+                PaintFrame(dc);
+            }
+            message.Result = 0;
+            return false;
         }
-        message.Result = 0;
-        return false;
-    }
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return false;
-    case WM_TIMER:
-        KillTimer(Handle, 1);
-        return false;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        Press();
-        if (!NoMouseForward && Control != nullptr) ForwardMouseDown(message);
-        message.Result = 0;
-        return false;
-    case WM_CAPTURECHANGED:
-        // The press ends without a click when someone else takes the mouse.
-        if ((MouseState & smPressed) != 0 && reinterpret_cast<HWND>(message.LParam) != Handle) {
-            MouseState &= ~smPressed;
-            RepaintControl();
-        }
-        return TSkinControl::BeforeDefault(message);
-    default:
-        return TSkinControl::BeforeDefault(message);
+        case WM_ERASEBKGND:
+            message.Result = 1;
+            return false;
+        case WM_TIMER:
+            KillTimer(Handle, 1);
+            return false;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            Press();
+            if (!NoMouseForward && Control != nullptr) ForwardMouseDown(message);
+            message.Result = 0;
+            return false;
+        case WM_CAPTURECHANGED:
+            // The press ends without a click when someone else takes the mouse.
+            if ((MouseState & smPressed) != 0 && reinterpret_cast<HWND>(message.LParam) != Handle) {
+                MouseState &= ~smPressed;
+                RepaintControl();
+            }
+            return TSkinControl::BeforeDefault(message);
+        default:
+            return TSkinControl::BeforeDefault(message);
     }
 }
 
@@ -112,35 +113,43 @@ void TSkinButton::Click() {
 
 void TSkinButton::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_SETTEXT: PaintFrame(nullptr); break;
-    case WM_KEYDOWN:
-        if (message.WParam == VK_SPACE) {
-            MouseState |= smPressed;
+        case WM_SETTEXT:
+            PaintFrame(nullptr);
+            break;
+        case WM_KEYDOWN:
+            if (message.WParam == VK_SPACE) {
+                MouseState |= smPressed;
+                RepaintControl();
+            }
+            break;
+        case WM_KEYUP:
+            if (message.WParam == VK_SPACE) {
+                MouseState &= ~smPressed;
+                RepaintControl();
+            }
+            break;
+        case WM_MOUSEMOVE:
+            if (Enabled && (MouseState & smHot) == 0) {
+                MouseState |= smHot;
+                RepaintControl();
+            }
+            TrackMouseLeave(Handle);
+            break;
+        case WM_LBUTTONUP:
+            Release(message);
+            break;
+        case WM_MOUSELEAVE:
+            // While the press holds the capture the mouse may leave and come back.
+            MouseState &= GetCapture() == Handle ? ~smHot : ~(smHot | smPressed);
             RepaintControl();
-        }
-        break;
-    case WM_KEYUP:
-        if (message.WParam == VK_SPACE) {
-            MouseState &= ~smPressed;
+            break;
+        case tk::CM_DIALOGKEY:
+        case tk::CM_FOCUSCHANGED:
             RepaintControl();
-        }
-        break;
-    case WM_MOUSEMOVE:
-        if (Enabled && (MouseState & smHot) == 0) {
-            MouseState |= smHot;
-            RepaintControl();
-        }
-        TrackMouseLeave(Handle);
-        break;
-    case WM_LBUTTONUP: Release(message); break;
-    case WM_MOUSELEAVE:
-        // While the press holds the capture the mouse may leave and come back.
-        MouseState &= GetCapture() == Handle ? ~smHot : ~(smHot | smPressed);
-        RepaintControl();
-        break;
-    case tk::CM_DIALOGKEY:
-    case tk::CM_FOCUSCHANGED: RepaintControl(); break;
-    default: TSkinControl::AfterDefault(message); break;
+            break;
+        default:
+            TSkinControl::AfterDefault(message);
+            break;
     }
 }
 
@@ -164,17 +173,16 @@ TDataSkinObject* TSkinButton::FaceObject() const {
 void TSkinButton::PrepareFace(const RECT& rect) {
     FaceBitmap.SetSize(rect.right - rect.left, rect.bottom - rect.top);
     HDC face = FaceBitmap.Canvas().Handle();
-    if (DrawParentBackground && Control != nullptr)
-        PaintParentBackground(*Control, face);
-    else
-        FillSkinColor(face, RECT{0, 0, FaceBitmap.Width(), FaceBitmap.Height()});
+    if (DrawParentBackground && Control != nullptr) PaintParentBackground(*Control, face);
+    else FillSkinColor(face, RECT{0, 0, FaceBitmap.Width(), FaceBitmap.Height()});
 }
 
 HGDIOBJ TSkinButton::SelectCaptionFont(int frame) {
     HDC face = FaceBitmap.Canvas().Handle();
     HGDIOBJ old = nullptr;
     tk::TColor colour = SkinData->Colours.ButtonText;
-    tk::TFont* font = Control != nullptr ? dynamic_cast<tk::TFont*>(tk::GetObjectPropByName(Control, L"Font")) : nullptr;
+    tk::TFont* font =
+        Control != nullptr ? dynamic_cast<tk::TFont*>(tk::GetObjectPropByName(Control, L"Font")) : nullptr;
     if (font != nullptr) {
         old = SelectObject(face, font->Handle());
         colour = font->Color();
@@ -183,12 +191,22 @@ HGDIOBJ TSkinButton::SelectCaptionFont(int frame) {
         old = SelectObject(face, windowFont != nullptr ? windowFont : GetStockObject(DEFAULT_GUI_FONT));
     }
     const TDataSkinButton& buttons = *SkinData->Buttons;
-    switch (ButtonTextSourceOf(frame, {buttons.HasNormalColour2, buttons.HasMouseOverColour2, buttons.HasPressedColour2})) {
-    case ButtonTextSource::NormalColour2: colour = buttons.NormalColour2; break;
-    case ButtonTextSource::MouseOverColour2: colour = buttons.MouseOverColour2; break;
-    case ButtonTextSource::PressedColour2: colour = buttons.PressedColour2; break;
-    case ButtonTextSource::ButtonShadow: colour = tk::clBtnShadow; break;
-    case ButtonTextSource::Font: break;
+    switch (
+        ButtonTextSourceOf(frame, {buttons.HasNormalColour2, buttons.HasMouseOverColour2, buttons.HasPressedColour2})) {
+        case ButtonTextSource::NormalColour2:
+            colour = buttons.NormalColour2;
+            break;
+        case ButtonTextSource::MouseOverColour2:
+            colour = buttons.MouseOverColour2;
+            break;
+        case ButtonTextSource::PressedColour2:
+            colour = buttons.PressedColour2;
+            break;
+        case ButtonTextSource::ButtonShadow:
+            colour = tk::clBtnShadow;
+            break;
+        case ButtonTextSource::Font:
+            break;
     }
     SetTextColor(face, tk::ColorToRGB(colour));
     return old;

@@ -20,7 +20,8 @@ TK_CLASS_INFO(TSkinRadioButton, TSkinGlyphButton, {})
 namespace {
 
 std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 
@@ -67,15 +68,17 @@ bool TSkinGlyphButton::BeforeDefault(tk::TMessage& message) {
 
 void TSkinGlyphButton::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case BM_SETCHECK:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case tk::CM_EXIT:
-    case 0xB0D0:  // a data-aware control's refresh
-        RepaintControl();
-        break;
-    default: TSkinControl::AfterDefault(message); break;
+        case BM_SETCHECK:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case tk::CM_EXIT:
+        case 0xB0D0:  // a data-aware control's refresh
+            RepaintControl();
+            break;
+        default:
+            TSkinControl::AfterDefault(message);
+            break;
     }
 }
 
@@ -149,12 +152,9 @@ int TSkinCheckBox::StateFrame(int frameCount) {
     int base = (state & BST_CHECKED) != 0 ? 2 : 1;
     if (HasProperty(Control, L"State")) {
         const std::wstring value = Lower(tk::GetEnumPropByName(Control, L"State"));
-        if (value.find(L"uncheck") != std::wstring::npos)
-            base = 1;
-        else if (value.find(L"check") != std::wstring::npos)
-            base = 2;
-        else if (value.find(L"gray") != std::wstring::npos)
-            base = 4;
+        if (value.find(L"uncheck") != std::wstring::npos) base = 1;
+        else if (value.find(L"check") != std::wstring::npos) base = 2;
+        else if (value.find(L"gray") != std::wstring::npos) base = 4;
     } else if (HasProperty(Control, L"Checked")) {
         base = Lower(tk::GetEnumPropByName(Control, L"Checked")) == L"true" ? 2 : 1;
     }

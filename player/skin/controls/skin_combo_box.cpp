@@ -20,8 +20,12 @@ namespace {
 
 constexpr int kFlatStyle = 1, kStripStyle = 2;
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 bool IsEditClass(HWND window) {
     wchar_t name[16] = {};
@@ -30,7 +34,9 @@ bool IsEditClass(HWND window) {
 }
 
 // The combo is not of the simple kind (CBS_SIMPLE is 1; a drop-down style has bit 1).
-bool HasDropDown(DWORD style) { return (style & 1) == 0 || (style & 2) != 0; }
+bool HasDropDown(DWORD style) {
+    return (style & 1) == 0 || (style & 2) != 0;
+}
 
 // The mirrored strips are whole strips turned left to right, so their frames come in reverse
 // order: frame f of the state is the mirror's frame (count + 1 - f).
@@ -81,8 +87,8 @@ void TSkinComBox::SubclassEdit() {
     if (IsUnicode || editRelay_ != nullptr) return;
     HWND edit = InnerEdit();
     if (edit == nullptr) return;
-    editRelay_ = ProcedureRelay::InstallFor(tk::MakeWndMethod<TSkinComBox, &TSkinComBox::EditWndProc>(this), edit,
-                                            false);
+    editRelay_ =
+        ProcedureRelay::InstallFor(tk::MakeWndMethod<TSkinComBox, &TSkinComBox::EditWndProc>(this), edit, false);
     if (editRelay_ != nullptr) EditWindow = edit;
 }
 
@@ -97,20 +103,20 @@ void TSkinComBox::EditWndProc(tk::TMessage& message) {
     if (relay == nullptr) return;
     message.Result = CallWindowProcA(relay->OldWndProc(), EditWindow, message.Msg, message.WParam, message.LParam);
     switch (message.Msg) {
-    case WM_PAINT:
-        if (SkinActive) PaintFrame(nullptr);
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-        SetPressed(message.Msg != WM_LBUTTONUP);
-        break;
-    case WM_NCDESTROY:
-        // The edit is gone before the skinner lets go of it.
-        ReleaseEdit();
-        break;
-    default:
-        break;
+        case WM_PAINT:
+            if (SkinActive) PaintFrame(nullptr);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+            SetPressed(message.Msg != WM_LBUTTONUP);
+            break;
+        case WM_NCDESTROY:
+            // The edit is gone before the skinner lets go of it.
+            ReleaseEdit();
+            break;
+        default:
+            break;
     }
 }
 
@@ -183,38 +189,38 @@ void TSkinComBox::SetHot(bool hot) {
 
 void TSkinComBox::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case tk::CN_COMMAND:
-        break;
-    case WM_MOUSEMOVE: {
-        Enabled = (WindowLongOf(Handle, GWL_STYLE) & WS_DISABLED) == 0;
-        if (!Enabled) break;  // a disabled combo ignores the mouse
-        const POINT point{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
-        SetHot(PtInRect(&ButtonRect, point) != FALSE);
-        break;
-    }
-    case WM_DRAWITEM:
-    case WM_NCPAINT:
-        RepaintControl();
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-        SetPressed(message.Msg != WM_LBUTTONUP);
-        break;
-    case tk::CM_MOUSELEAVE:
-    case WM_MOUSELEAVE:
-        SetHot(false);
-        break;
-    case WM_ENABLE:
-        // Disabled under the mouse: it must not come back hot or pressed when enabled again.
-        if (message.WParam == 0) MouseState &= ~(smHot | smPressed);
-        TSkinControl::AfterDefault(message);
-        break;
-    default:
-        TSkinControl::AfterDefault(message);
-        break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case tk::CN_COMMAND:
+            break;
+        case WM_MOUSEMOVE: {
+            Enabled = (WindowLongOf(Handle, GWL_STYLE) & WS_DISABLED) == 0;
+            if (!Enabled) break;  // a disabled combo ignores the mouse
+            const POINT point{static_cast<short>(LOWORD(message.LParam)), static_cast<short>(HIWORD(message.LParam))};
+            SetHot(PtInRect(&ButtonRect, point) != FALSE);
+            break;
+        }
+        case WM_DRAWITEM:
+        case WM_NCPAINT:
+            RepaintControl();
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+            SetPressed(message.Msg != WM_LBUTTONUP);
+            break;
+        case tk::CM_MOUSELEAVE:
+        case WM_MOUSELEAVE:
+            SetHot(false);
+            break;
+        case WM_ENABLE:
+            // Disabled under the mouse: it must not come back hot or pressed when enabled again.
+            if (message.WParam == 0) MouseState &= ~(smHot | smPressed);
+            TSkinControl::AfterDefault(message);
+            break;
+        default:
+            TSkinControl::AfterDefault(message);
+            break;
     }
 }
 
@@ -243,10 +249,8 @@ void TSkinComBox::PaintSkin(HDC dc, const RECT& rect) {
         return;
     }
     const int frame = ButtonState();
-    if (button->Style == kStripStyle)
-        PaintStrip(dc, rect, frame);
-    else
-        PaintEdgeAndButton(dc, rect, frame);
+    if (button->Style == kStripStyle) PaintStrip(dc, rect, frame);
+    else PaintEdgeAndButton(dc, rect, frame);
 }
 
 // The composed strip over the whole control; its interior is transparent.

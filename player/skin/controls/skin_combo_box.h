@@ -32,10 +32,10 @@ public:
 
     DWORD WindowStyle = 0, WindowExStyle = 0;  // read again at every paint
     COMBOBOXINFO ComboInfo{};
-    RECT ButtonRect{};                          // the button as last painted (hot tracking)
-    HWND EditWindow = nullptr;                  // the subclassed inner edit, or none
-    TSkinControl* ListSkinner = nullptr;        // a simple combo's list
-    TSkinControl* DropListSkinner = nullptr;    // the drop-down list
+    RECT ButtonRect{};                        // the button as last painted (hot tracking)
+    HWND EditWindow = nullptr;                // the subclassed inner edit, or none
+    TSkinControl* ListSkinner = nullptr;      // a simple combo's list
+    TSkinControl* DropListSkinner = nullptr;  // the drop-down list
 
 protected:
     void Notification(tk::TComponent* component, tk::TOperation operation) override;

@@ -17,7 +17,9 @@ TK_CLASS_INFO(TSkinControl, tk::TComponent, {})
 
 TSkinControl::TSkinControl(tk::TComponent* owner) : tk::TComponent(owner) {}
 
-TSkinControl::~TSkinControl() { Detach(); }
+TSkinControl::~TSkinControl() {
+    Detach();
+}
 
 // Gives the procedures back and leaves the form skinner's list.
 void TSkinControl::Detach() {
@@ -49,8 +51,8 @@ void TSkinControl::AttachControl(TWinSkinForm* form, TSkinData* data, bool chang
     if (Attached || !TakeOwnerControl(form, data, changeColor, canvas)) return;
     tk::TControl* control = Control;
     OldWindowProc = control->WindowProc();
-    relay_ = ProcedureRelay::HookControlFor(tk::MakeWndMethod<TSkinControl, &TSkinControl::ControlWndProc>(this),
-                                            control);
+    relay_ =
+        ProcedureRelay::HookControlFor(tk::MakeWndMethod<TSkinControl, &TSkinControl::ControlWndProc>(this), control);
     if (form != nullptr) form->AddSkinner(this);
     if (ChangeColor) {
         SetParentBackground(true);
@@ -74,8 +76,8 @@ void TSkinControl::AttachWindow(HWND window, TSkinData* data, TWinSkinForm* form
     if (form != nullptr) form->AddSkinner(this);
     IsUnicode = IsWindowUnicode(window) != FALSE;
     WindowText = WindowTextOf(window);
-    relay_ = ProcedureRelay::InstallFor(tk::MakeWndMethod<TSkinControl, &TSkinControl::ControlWndProc>(this),
-                                        window, IsUnicode);
+    relay_ = ProcedureRelay::InstallFor(tk::MakeWndMethod<TSkinControl, &TSkinControl::ControlWndProc>(this), window,
+                                        IsUnicode);
     if (relay_ != nullptr) {
         ObjectInstance = relay_->Instance();
         OldWndProc = relay_->OldWndProc();
@@ -140,34 +142,34 @@ void TSkinControl::CallDefault(tk::TMessage& message) {
 
 bool TSkinControl::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_NCDESTROY:
-        CallDefault(message);
-        SkinActive = false;
-        State = scWindowDestroyed;
-        RestoreColor();
-        return false;
-    case SKIN_QUERY:
-        message.Result = 1;
-        return false;
-    default:
-        return true;
+        case WM_NCDESTROY:
+            CallDefault(message);
+            SkinActive = false;
+            State = scWindowDestroyed;
+            RestoreColor();
+            return false;
+        case SKIN_QUERY:
+            message.Result = 1;
+            return false;
+        default:
+            return true;
     }
 }
 
 void TSkinControl::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE:
-    case WM_SETTEXT:
-    case tk::CM_ENABLEDCHANGED:
-        RepaintControl();
-        break;
-    case WM_PAINT:
-        PaintFrame(reinterpret_cast<HDC>(message.WParam));
-        break;
-    default:
-        break;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ENABLE:
+        case WM_SETTEXT:
+        case tk::CM_ENABLEDCHANGED:
+            RepaintControl();
+            break;
+        case WM_PAINT:
+            PaintFrame(reinterpret_cast<HDC>(message.WParam));
+            break;
+        default:
+            break;
     }
 }
 

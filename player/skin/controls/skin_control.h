@@ -95,25 +95,25 @@ public:
     static void CopyBitmap(tk::TBitmap& source, tk::TBitmap& target);
 
     // ---- the skinner's state, in the order skinners read it --------------------------------
-    unsigned MouseState = 0;               // TSkinMouseFlag bits, kept by subclasses
-    tk::TCanvas* Canvas = nullptr;         // the form skinner's drawing canvas
-    bool Enabled = false;                  // last known enabled state of the window
-    bool Focused = false;                  // kept by subclasses
+    unsigned MouseState = 0;        // TSkinMouseFlag bits, kept by subclasses
+    tk::TCanvas* Canvas = nullptr;  // the form skinner's drawing canvas
+    bool Enabled = false;           // last known enabled state of the window
+    bool Focused = false;           // kept by subclasses
     std::wstring WindowText;
-    WNDPROC ObjectInstance = nullptr;      // plain-window attach only
-    WNDPROC OldWndProc = nullptr;          // what ObjectInstance replaced
-    bool SkinActive = true;                // false: every message goes straight on
+    WNDPROC ObjectInstance = nullptr;  // plain-window attach only
+    WNDPROC OldWndProc = nullptr;      // what ObjectInstance replaced
+    bool SkinActive = true;            // false: every message goes straight on
     bool IsUnicode = false;
     TSkinData* SkinData = nullptr;
     HWND Handle = nullptr;
-    tk::TWndMethod OldWindowProc;          // toolkit-control attach only
-    tk::TControl* Control = nullptr;       // the owner control, or none for a plain window
-    RECT WindowRect{};                     // screen rectangle at the last PaintFrame
-    tk::TControl* HelperControl = nullptr; // invalidated instead of the window when set
-    bool ChangeColor = false;              // the control wears the skin's ButtonFace
+    tk::TWndMethod OldWindowProc;           // toolkit-control attach only
+    tk::TControl* Control = nullptr;        // the owner control, or none for a plain window
+    RECT WindowRect{};                      // screen rectangle at the last PaintFrame
+    tk::TControl* HelperControl = nullptr;  // invalidated instead of the window when set
+    bool ChangeColor = false;               // the control wears the skin's ButtonFace
     tk::TColor SavedColor = 0;
     bool Attached = false;
-    int State = scCreated;                 // TSkinControlState
+    int State = scCreated;  // TSkinControlState
     TWinSkinForm* SkinForm = nullptr;
     bool NoMouseForward = false;
     bool ParentBackgroundCleared = false;

@@ -53,29 +53,29 @@ void TArrowButton::SetHot(bool hot) {
 
 void TArrowButton::Dispatch(tk::TMessage& message) {
     switch (message.Msg) {
-    case tk::CM_MOUSEENTER:
-        SetHot(true);
-        break;
-    case tk::CM_MOUSELEAVE:
-        SetHot(false);
-        break;
-    case WM_LBUTTONDOWN: {
-        tk::TCustomControl::Dispatch(message);
-        if (PickerWindow == nullptr) return;
-        // A click on the picker's own drop-down button, in the picker's client coordinates.
-        const LPARAM point =
-            MAKELPARAM(GET_X_LPARAM(message.LParam) + Left(), GET_Y_LPARAM(message.LParam) + Top());
-        PostMessageW(PickerWindow, WM_LBUTTONDOWN, message.WParam, point);
-        PostMessageW(PickerWindow, WM_LBUTTONUP, message.WParam, point);
-        Invalidate();
-        return;
-    }
-    case WM_LBUTTONUP:
-        tk::TCustomControl::Dispatch(message);
-        if (PickerWindow != nullptr) ::SetFocus(PickerWindow);
-        return;
-    default:
-        break;
+        case tk::CM_MOUSEENTER:
+            SetHot(true);
+            break;
+        case tk::CM_MOUSELEAVE:
+            SetHot(false);
+            break;
+        case WM_LBUTTONDOWN: {
+            tk::TCustomControl::Dispatch(message);
+            if (PickerWindow == nullptr) return;
+            // A click on the picker's own drop-down button, in the picker's client coordinates.
+            const LPARAM point =
+                MAKELPARAM(GET_X_LPARAM(message.LParam) + Left(), GET_Y_LPARAM(message.LParam) + Top());
+            PostMessageW(PickerWindow, WM_LBUTTONDOWN, message.WParam, point);
+            PostMessageW(PickerWindow, WM_LBUTTONUP, message.WParam, point);
+            Invalidate();
+            return;
+        }
+        case WM_LBUTTONUP:
+            tk::TCustomControl::Dispatch(message);
+            if (PickerWindow != nullptr) ::SetFocus(PickerWindow);
+            return;
+        default:
+            break;
     }
     tk::TCustomControl::Dispatch(message);
 }

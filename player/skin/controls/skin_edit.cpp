@@ -20,7 +20,8 @@ std::wstring LowerClassNameOf(HWND window) {
     wchar_t name[101] = {};
     GetClassNameW(window, name, 101);
     std::wstring text = name;
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 
@@ -46,29 +47,29 @@ void TSkinEdit::Notification(tk::TComponent* component, tk::TOperation operation
 
 void TSkinEdit::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PRINTCLIENT: {
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        HDC windowDc = dc == nullptr ? GetWindowDC(Handle) : nullptr;
-        PaintOutline(dc != nullptr ? dc : windowDc);
-        if (windowDc != nullptr) ReleaseDC(Handle, windowDc);
-        break;
-    }
-    case SKIN_PAINTCLIENT:
-        if (message.LParam != kSkinMagic) break;
-        if (message.WParam != 0) {
-            tk::TMessage paint{WM_PAINT, message.WParam, 0, 0};
-            CallDefault(paint);
+        case WM_PRINTCLIENT: {
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            HDC windowDc = dc == nullptr ? GetWindowDC(Handle) : nullptr;
+            PaintOutline(dc != nullptr ? dc : windowDc);
+            if (windowDc != nullptr) ReleaseDC(Handle, windowDc);
+            break;
         }
-        message.Result = kSkinMagic;
-        break;
-    case WM_NCPAINT:
-        // The system has just drawn the sunken edge again (a frame-only repaint brings no
-        // WM_PAINT after it).
-        PaintFrame(nullptr);
-        break;
-    default:
-        TSkinControl::AfterDefault(message);
-        break;
+        case SKIN_PAINTCLIENT:
+            if (message.LParam != kSkinMagic) break;
+            if (message.WParam != 0) {
+                tk::TMessage paint{WM_PAINT, message.WParam, 0, 0};
+                CallDefault(paint);
+            }
+            message.Result = kSkinMagic;
+            break;
+        case WM_NCPAINT:
+            // The system has just drawn the sunken edge again (a frame-only repaint brings no
+            // WM_PAINT after it).
+            PaintFrame(nullptr);
+            break;
+        default:
+            TSkinControl::AfterDefault(message);
+            break;
     }
 }
 

@@ -11,7 +11,9 @@ namespace skin {
 
 TK_CLASS_INFO(TSkinGroupBox, TSkinControl, {})
 
-int GroupBoxLineRow(int digitHeight) { return digitHeight / 2 - 1; }
+int GroupBoxLineRow(int digitHeight) {
+    return digitHeight / 2 - 1;
+}
 
 TSkinGroupBox::TSkinGroupBox(tk::TComponent* owner) : TSkinControl(owner) {}
 

@@ -48,39 +48,39 @@ bool TSkinHeader::HasPicture() const {
 
 bool TSkinHeader::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT:
-        // Without a header picture the header paints itself: taking the paint and drawing nothing
-        // would leave it without its column titles.
-        if (!HasPicture()) return TSkinControl::BeforeDefault(message);
-        PaintByWmPaint(*this, message);
-        return false;
-    case WM_ERASEBKGND:
-        if (!HasPicture()) return true;
-        message.Result = 1;
-        return false;
-    default:
-        return TSkinControl::BeforeDefault(message);
+        case WM_PAINT:
+            // Without a header picture the header paints itself: taking the paint and drawing nothing
+            // would leave it without its column titles.
+            if (!HasPicture()) return TSkinControl::BeforeDefault(message);
+            PaintByWmPaint(*this, message);
+            return false;
+        case WM_ERASEBKGND:
+            if (!HasPicture()) return true;
+            message.Result = 1;
+            return false;
+        default:
+            return TSkinControl::BeforeDefault(message);
     }
 }
 
 void TSkinHeader::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_MOUSEMOVE: {
-        const POINT point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
-        for (size_t i = 0; i < ItemRects.size(); ++i) {
-            if (!PtInRect(&ItemRects[i], point) || static_cast<int>(i) == HotItem) continue;
-            HotItem = static_cast<int>(i);
-            RepaintControl();
+        case WM_MOUSEMOVE: {
+            const POINT point{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+            for (size_t i = 0; i < ItemRects.size(); ++i) {
+                if (!PtInRect(&ItemRects[i], point) || static_cast<int>(i) == HotItem) continue;
+                HotItem = static_cast<int>(i);
+                RepaintControl();
+            }
+            TrackMouseLeave(Handle);
+            return;
         }
-        TrackMouseLeave(Handle);
-        return;
-    }
-    case WM_MOUSELEAVE:
-        HotItem = -1;
-        RepaintControl();
-        return;
-    default:
-        TSkinControl::AfterDefault(message);
+        case WM_MOUSELEAVE:
+            HotItem = -1;
+            RepaintControl();
+            return;
+        default:
+            TSkinControl::AfterDefault(message);
     }
 }
 

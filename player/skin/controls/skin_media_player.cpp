@@ -162,24 +162,24 @@ void TWMediaPlayer::Paint() {
 
 void TWMediaPlayer::Dispatch(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        // The second press of a quick double click is a press too: "next, next" steps twice.
-        MouseDown(message);
-        return;
-    case WM_LBUTTONUP:
-        MouseUp(message);
-        return;
-    case WM_CAPTURECHANGED:
-        // Taken away while held (another window, a menu, the task switcher): the press ends
-        // without a click.
-        if (Pressed && reinterpret_cast<HWND>(message.LParam) != Handle()) {
-            Pressed = false;
-            Invalidate();
-        }
-        break;
-    default:
-        break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // The second press of a quick double click is a press too: "next, next" steps twice.
+            MouseDown(message);
+            return;
+        case WM_LBUTTONUP:
+            MouseUp(message);
+            return;
+        case WM_CAPTURECHANGED:
+            // Taken away while held (another window, a menu, the task switcher): the press ends
+            // without a click.
+            if (Pressed && reinterpret_cast<HWND>(message.LParam) != Handle()) {
+                Pressed = false;
+                Invalidate();
+            }
+            break;
+        default:
+            break;
     }
     tk::TCustomPanel::Dispatch(message);
 }
@@ -260,15 +260,15 @@ void TSkinMP::PlacePlayer() {
 
 void TSkinMP::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_WINDOWPOSCHANGED:
-        PlacePlayer();
-        break;
-    case tk::CM_VISIBLECHANGED:
-        SkinActiveChanged();
-        break;
-    default:
-        TSkinControl::AfterDefault(message);
-        break;
+        case WM_WINDOWPOSCHANGED:
+            PlacePlayer();
+            break;
+        case tk::CM_VISIBLECHANGED:
+            SkinActiveChanged();
+            break;
+        default:
+            TSkinControl::AfterDefault(message);
+            break;
     }
 }
 

@@ -28,29 +28,32 @@ tk::TBitmap* BitmapProperty(tk::TObject* object, const wchar_t* name) {
 
 int GlyphCellCount(int kind) {
     switch (kind) {
-    case oikCheckBox: return 9;
-    case oikRadioButton:
-    case oikSecondFamilyCheckBox: return 6;
-    default: return 0;
+        case oikCheckBox:
+            return 9;
+        case oikRadioButton:
+        case oikSecondFamilyCheckBox:
+            return 6;
+        default:
+            return 0;
     }
 }
 
 std::vector<GlyphCellCopy> GlyphCellCopies(int kind, int frames) {
     std::vector<GlyphCellCopy> all;
     switch (kind) {
-    case oikCheckBox:
-        all = {{0, 0}, {0, 3}, {1, 1}, {1, 4}, {2, 6}, {3, 7}};
-        if (frames == kFullStrip) all.insert(all.end(), {{4, 2}, {4, 5}, {4, 8}});
-        break;
-    case oikRadioButton:
-        all = {{0, 0}, {0, 2}, {1, 1}, {1, 3}, {2, 4}, {3, 5}};
-        break;
-    case oikSecondFamilyCheckBox:
-        all = {{0, 0}, {0, 3}, {1, 1}, {1, 4}};
-        if (frames == kFullStrip) all.insert(all.end(), {{4, 2}, {4, 5}});
-        break;
-    default:
-        break;
+        case oikCheckBox:
+            all = {{0, 0}, {0, 3}, {1, 1}, {1, 4}, {2, 6}, {3, 7}};
+            if (frames == kFullStrip) all.insert(all.end(), {{4, 2}, {4, 5}, {4, 8}});
+            break;
+        case oikRadioButton:
+            all = {{0, 0}, {0, 2}, {1, 1}, {1, 3}, {2, 4}, {3, 5}};
+            break;
+        case oikSecondFamilyCheckBox:
+            all = {{0, 0}, {0, 3}, {1, 1}, {1, 4}};
+            if (frames == kFullStrip) all.insert(all.end(), {{4, 2}, {4, 5}});
+            break;
+        default:
+            break;
     }
     std::vector<GlyphCellCopy> copies;
     for (const GlyphCellCopy& c : all)
@@ -84,7 +87,9 @@ void TSkinObjImage::AttachControl(TWinSkinForm* form, TSkinData* data, bool chan
     State = scAttached;
 }
 
-void TSkinObjImage::ApplyColor() { BuildGlyphs(); }
+void TSkinObjImage::ApplyColor() {
+    BuildGlyphs();
+}
 
 void TSkinObjImage::RestoreColor() {
     if (Control == nullptr) return;

@@ -33,25 +33,25 @@ bool TSkinProgress::HasPicture() const {
 
 bool TSkinProgress::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT: {
-        if (!HasPicture()) return true;
-        // The bar is painted inside the control's own edge (the system gives every progress bar
-        // a static edge): the whole picture shows, caps included, within that frame.
-        PAINTSTRUCT ps{};
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        const bool began = dc == nullptr;
-        if (began) dc = BeginPaint(Handle, &ps);
-        RECT client{};
-        if (dc != nullptr && GetClientRect(Handle, &client)) PaintSkin(dc, client);
-        if (began) EndPaint(Handle, &ps);
-        message.Result = 0;
-        return false;
-    }
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return false;
-    default:
-        return TSkinControl::BeforeDefault(message);
+        case WM_PAINT: {
+            if (!HasPicture()) return true;
+            // The bar is painted inside the control's own edge (the system gives every progress bar
+            // a static edge): the whole picture shows, caps included, within that frame.
+            PAINTSTRUCT ps{};
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            const bool began = dc == nullptr;
+            if (began) dc = BeginPaint(Handle, &ps);
+            RECT client{};
+            if (dc != nullptr && GetClientRect(Handle, &client)) PaintSkin(dc, client);
+            if (began) EndPaint(Handle, &ps);
+            message.Result = 0;
+            return false;
+        }
+        case WM_ERASEBKGND:
+            message.Result = 1;
+            return false;
+        default:
+            return TSkinControl::BeforeDefault(message);
     }
 }
 

@@ -48,34 +48,35 @@ void TSkinScControl::PlacePanel() {
 
 void TSkinScControl::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_WINDOWPOSCHANGED:
-        PlacePanel();
-        return;
-    case WM_NCPAINT:
-        // The control may have made its window anew.
-        if (auto* windowed = dynamic_cast<tk::TWinControl*>(Control); windowed != nullptr && windowed->HandleAllocated())
-            Handle = windowed->Handle();
-        PlacePanel();
-        return;
-    case SBM_SETSCROLLINFO:
-    // The scroll the control's parent reflects back, either way the bar runs.
-    case tk::CN_VSCROLL:
-    case tk::CN_HSCROLL:
-        if (Panel != nullptr) Panel->Repaint();
-        return;
-    case tk::CM_ENABLEDCHANGED:
-        if (Panel != nullptr) Panel->FollowEnabled(Control);
-        return;
-    case tk::CM_VISIBLECHANGED:
-        if (Control != nullptr && !Control->Visible()) {
-            if (Panel != nullptr) Panel->HidePanel();
-        } else {
+        case WM_WINDOWPOSCHANGED:
             PlacePanel();
-        }
-        return;
-    default:
-        TSkinControl::AfterDefault(message);
-        return;
+            return;
+        case WM_NCPAINT:
+            // The control may have made its window anew.
+            if (auto* windowed = dynamic_cast<tk::TWinControl*>(Control);
+                windowed != nullptr && windowed->HandleAllocated())
+                Handle = windowed->Handle();
+            PlacePanel();
+            return;
+        case SBM_SETSCROLLINFO:
+        // The scroll the control's parent reflects back, either way the bar runs.
+        case tk::CN_VSCROLL:
+        case tk::CN_HSCROLL:
+            if (Panel != nullptr) Panel->Repaint();
+            return;
+        case tk::CM_ENABLEDCHANGED:
+            if (Panel != nullptr) Panel->FollowEnabled(Control);
+            return;
+        case tk::CM_VISIBLECHANGED:
+            if (Control != nullptr && !Control->Visible()) {
+                if (Panel != nullptr) Panel->HidePanel();
+            } else {
+                PlacePanel();
+            }
+            return;
+        default:
+            TSkinControl::AfterDefault(message);
+            return;
     }
 }
 

@@ -19,7 +19,8 @@ TK_CLASS_INFO(TSkinScrollbar, TSkinControl, {})
 namespace {
 
 std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return text;
 }
 
@@ -32,7 +33,9 @@ bool HasIntegerProperty(tk::TControl* control, const wchar_t* name) {
 
 TSkinScrollbar::TSkinScrollbar(tk::TComponent* owner) : TSkinControl(owner) {}
 
-TSkinScrollbar::~TSkinScrollbar() { FreePanels(HorzBar, VertBar); }
+TSkinScrollbar::~TSkinScrollbar() {
+    FreePanels(HorzBar, VertBar);
+}
 
 void TSkinScrollbar::AttachControl(TWinSkinForm* form, TSkinData* data, bool, tk::TCanvas* canvas) {
     AttachScrolling(dynamic_cast<tk::TControl*>(Owner()), data, form, canvas);
@@ -97,53 +100,53 @@ bool TSkinScrollbar::BeforeDefault(tk::TMessage& message) {
 
 void TSkinScrollbar::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_SIZE:
-    case WM_WINDOWPOSCHANGED:
-        PlacePanels(HorzBar, VertBar, Handle);
-        return;
-    case WM_NCPAINT: {
-        // Reached only without the border: the native frame drew its own corner box.
-        HDC dc = GetWindowDC(Handle);
-        if (dc != nullptr) {
-            PaintCorner(dc);
-            ReleaseDC(Handle, dc);
-        }
-        return;
-    }
-    case WM_HSCROLL:
-    case WM_VSCROLL: {
-        TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
-        if (bar == nullptr) return;
-        bar->HotPart = LOWORD(message.WParam);
-        bar->Repaint();
-        return;
-    }
-    case WM_MOUSEWHEEL:
-        for (TWScrollbar* bar : {HorzBar, VertBar})
-            if (bar != nullptr && bar->Shown) bar->Repaint();
-        return;
-    case tk::CM_VISIBLECHANGED:
-        if (message.WParam != 0) {
+        case WM_SIZE:
+        case WM_WINDOWPOSCHANGED:
             PlacePanels(HorzBar, VertBar, Handle);
-        } else {
-            HidePanels(HorzBar, VertBar);
+            return;
+        case WM_NCPAINT: {
+            // Reached only without the border: the native frame drew its own corner box.
+            HDC dc = GetWindowDC(Handle);
+            if (dc != nullptr) {
+                PaintCorner(dc);
+                ReleaseDC(Handle, dc);
+            }
+            return;
         }
-        return;
-    case tk::CM_ENABLEDCHANGED:
-        for (TWScrollbar* bar : {HorzBar, VertBar})
-            if (bar != nullptr) bar->FollowEnabled(Control);
-        return;
-    case tk::CM_RECREATEWND:
-        if (SkinForm != nullptr && SkinForm->WindowHandle() != nullptr)
-            PostMessageW(SkinForm->WindowHandle(), SKIN_RESKINSCROLL, reinterpret_cast<WPARAM>(Handle), 0);
-        return;
-    case SKIN_FRAMEREGION:
-        if (message.LParam != kSkinMagic) break;
-        if (message.WParam != 0) PaintBorder(reinterpret_cast<HDC>(message.WParam));
-        message.Result = kSkinMagic;
-        return;
-    default:
-        break;
+        case WM_HSCROLL:
+        case WM_VSCROLL: {
+            TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
+            if (bar == nullptr) return;
+            bar->HotPart = LOWORD(message.WParam);
+            bar->Repaint();
+            return;
+        }
+        case WM_MOUSEWHEEL:
+            for (TWScrollbar* bar : {HorzBar, VertBar})
+                if (bar != nullptr && bar->Shown) bar->Repaint();
+            return;
+        case tk::CM_VISIBLECHANGED:
+            if (message.WParam != 0) {
+                PlacePanels(HorzBar, VertBar, Handle);
+            } else {
+                HidePanels(HorzBar, VertBar);
+            }
+            return;
+        case tk::CM_ENABLEDCHANGED:
+            for (TWScrollbar* bar : {HorzBar, VertBar})
+                if (bar != nullptr) bar->FollowEnabled(Control);
+            return;
+        case tk::CM_RECREATEWND:
+            if (SkinForm != nullptr && SkinForm->WindowHandle() != nullptr)
+                PostMessageW(SkinForm->WindowHandle(), SKIN_RESKINSCROLL, reinterpret_cast<WPARAM>(Handle), 0);
+            return;
+        case SKIN_FRAMEREGION:
+            if (message.LParam != kSkinMagic) break;
+            if (message.WParam != 0) PaintBorder(reinterpret_cast<HDC>(message.WParam));
+            message.Result = kSkinMagic;
+            return;
+        default:
+            break;
     }
     TSkinControl::AfterDefault(message);
 }

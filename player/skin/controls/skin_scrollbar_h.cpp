@@ -8,7 +8,9 @@ TK_CLASS_INFO(TSkinScrollbarH, TSkinControl, {})
 
 TSkinScrollbarH::TSkinScrollbarH(tk::TComponent* owner) : TSkinControl(owner) {}
 
-TSkinScrollbarH::~TSkinScrollbarH() { FreePanels(HorzBar, VertBar); }
+TSkinScrollbarH::~TSkinScrollbarH() {
+    FreePanels(HorzBar, VertBar);
+}
 
 void TSkinScrollbarH::AttachWindow(HWND window, TSkinData* data, TWinSkinForm* form, tk::TCanvas* canvas) {
     if (Attached || window == nullptr || data == nullptr) return;
@@ -35,21 +37,21 @@ void TSkinScrollbarH::AfterDefault(tk::TMessage& message) {
     // A hidden window takes both panels with it (they are its parent's children, not its own).
     if (Handle != nullptr && !IsWindowVisible(Handle)) HidePanels(HorzBar, VertBar);
     switch (message.Msg) {
-    case WM_SIZE:
-    case WM_NCPAINT:
-        PlacePanels(HorzBar, VertBar, Handle);
-        RepaintControl();
-        return;
-    case WM_HSCROLL:
-    case WM_VSCROLL: {
-        TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
-        if (bar == nullptr) return;
-        bar->HotPart = LOWORD(message.WParam);
-        bar->Repaint();
-        return;
-    }
-    default:
-        break;
+        case WM_SIZE:
+        case WM_NCPAINT:
+            PlacePanels(HorzBar, VertBar, Handle);
+            RepaintControl();
+            return;
+        case WM_HSCROLL:
+        case WM_VSCROLL: {
+            TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
+            if (bar == nullptr) return;
+            bar->HotPart = LOWORD(message.WParam);
+            bar->Repaint();
+            return;
+        }
+        default:
+            break;
     }
     TSkinControl::AfterDefault(message);
 }

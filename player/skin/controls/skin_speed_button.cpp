@@ -23,7 +23,8 @@ constexpr UINT kReleaseNotice = 0xB021;
 
 bool BoolProperty(tk::TControl* control, const wchar_t* name) {
     std::wstring value = tk::GetEnumPropByName(control, name);
-    std::transform(value.begin(), value.end(), value.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
     return value == L"true";
 }
 
@@ -53,78 +54,78 @@ void TSkinSpeedButton::AttachGraphicControl(TWinSkinForm* form, TSkinData* data,
 
 bool TSkinSpeedButton::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT: {
-        auto* button = dynamic_cast<tk::TGraphicControl*>(HelperControl);
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        if (button != nullptr && dc != nullptr && !Painting) {
-            tk::TCanvas& canvas = *button->Canvas();
-            canvas.Lock();
-            const HDC previous = canvas.Handle();
-            canvas.SetHandle(dc);
-            PaintButton(canvas);
-            canvas.SetHandle(previous);
-            canvas.Unlock();
+        case WM_PAINT: {
+            auto* button = dynamic_cast<tk::TGraphicControl*>(HelperControl);
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            if (button != nullptr && dc != nullptr && !Painting) {
+                tk::TCanvas& canvas = *button->Canvas();
+                canvas.Lock();
+                const HDC previous = canvas.Handle();
+                canvas.SetHandle(dc);
+                PaintButton(canvas);
+                canvas.SetHandle(previous);
+                canvas.Unlock();
+            }
+            message.Result = 1;
+            return false;
         }
-        message.Result = 1;
-        return false;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        CallDefault(message);
-        MouseState |= smPressed;
-        PaintFrame(nullptr);
-        return false;
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
-        // The hot state comes with CM_MOUSEENTER; a graphic control has no window to track.
-        return true;
-    default:
-        return TSkinBitButton::BeforeDefault(message);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            CallDefault(message);
+            MouseState |= smPressed;
+            PaintFrame(nullptr);
+            return false;
+        case WM_LBUTTONUP:
+        case WM_MOUSEMOVE:
+            // The hot state comes with CM_MOUSEENTER; a graphic control has no window to track.
+            return true;
+        default:
+            return TSkinBitButton::BeforeDefault(message);
     }
 }
 
 void TSkinSpeedButton::AfterDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_ENABLE:
-    case WM_MOUSEMOVE:
-    case tk::CM_FOCUSCHANGED:
-    case tk::CM_ENABLEDCHANGED:
-        break;
-    case WM_NCDESTROY:
-    case kReleaseNotice:
-        // From here on every message goes straight to the button; the skinner's destruction
-        // takes itself out of the chain.
-        SkinActive = false;
-        break;
-    case WM_KEYDOWN:
-        if (message.WParam == VK_SPACE) {
-            MouseState |= smPressed;
-            PaintFrame(nullptr);
-        }
-        break;
-    case WM_KEYUP:
-        if (message.WParam == VK_SPACE) {
+        case WM_ENABLE:
+        case WM_MOUSEMOVE:
+        case tk::CM_FOCUSCHANGED:
+        case tk::CM_ENABLEDCHANGED:
+            break;
+        case WM_NCDESTROY:
+        case kReleaseNotice:
+            // From here on every message goes straight to the button; the skinner's destruction
+            // takes itself out of the chain.
+            SkinActive = false;
+            break;
+        case WM_KEYDOWN:
+            if (message.WParam == VK_SPACE) {
+                MouseState |= smPressed;
+                PaintFrame(nullptr);
+            }
+            break;
+        case WM_KEYUP:
+            if (message.WParam == VK_SPACE) {
+                MouseState &= ~smPressed;
+                PaintFrame(nullptr);
+            }
+            break;
+        case WM_LBUTTONUP:
             MouseState &= ~smPressed;
             PaintFrame(nullptr);
-        }
-        break;
-    case WM_LBUTTONUP:
-        MouseState &= ~smPressed;
-        PaintFrame(nullptr);
-        break;
-    case tk::CM_MOUSEENTER:
-        if (HelperControl != nullptr && HelperControl->Enabled()) {
-            MouseState |= smHot;
-            PaintFrame(nullptr);
-        }
-        break;
-    case tk::CM_MOUSELEAVE:
-        MouseState &= ~(smHot | smPressed);
-        if (HelperControl != nullptr && HelperControl->Visible()) PaintFrame(nullptr);
-        break;
-    default:
-        TSkinBitButton::AfterDefault(message);
-        break;
+            break;
+        case tk::CM_MOUSEENTER:
+            if (HelperControl != nullptr && HelperControl->Enabled()) {
+                MouseState |= smHot;
+                PaintFrame(nullptr);
+            }
+            break;
+        case tk::CM_MOUSELEAVE:
+            MouseState &= ~(smHot | smPressed);
+            if (HelperControl != nullptr && HelperControl->Visible()) PaintFrame(nullptr);
+            break;
+        default:
+            TSkinBitButton::AfterDefault(message);
+            break;
     }
 }
 
@@ -205,10 +206,8 @@ void TSkinSpeedButton::PaintButton(tk::TCanvas& canvas) {
         const std::wstring text = CaptionWithLineBreak(WindowText);
         RECT area = whole;
         InflateRect(&area, -2, -2);
-        if (across)
-            area.right -= in.glyphWidth + 2;
-        else
-            area.bottom -= in.glyphHeight + 2;
+        if (across) area.right -= in.glyphWidth + 2;
+        else area.bottom -= in.glyphHeight + 2;
         if (!text.empty()) {
             DrawTextAuto(face, text, area, DT_CALCRECT | DT_WORDBREAK);
             in.textWidth = area.right - area.left;

@@ -33,9 +33,12 @@ bool IsSimple(tk::TStatusBar* bar, HWND window) {
 
 UINT AlignmentFlags(int alignment) {
     switch (alignment) {
-    case 1: return DT_RIGHT;
-    case 2: return DT_CENTER;
-    default: return DT_LEFT;
+        case 1:
+            return DT_RIGHT;
+        case 2:
+            return DT_CENTER;
+        default:
+            return DT_LEFT;
     }
 }
 
@@ -43,9 +46,14 @@ TSkinStatusBar::TSkinStatusBar(tk::TComponent* owner) : TSkinControl(owner) {}
 
 bool TSkinStatusBar::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT: PaintByWmPaint(*this, message); return false;
-    case WM_ERASEBKGND: message.Result = 1; return false;
-    default: return TSkinControl::BeforeDefault(message);
+        case WM_PAINT:
+            PaintByWmPaint(*this, message);
+            return false;
+        case WM_ERASEBKGND:
+            message.Result = 1;
+            return false;
+        default:
+            return TSkinControl::BeforeDefault(message);
     }
 }
 
@@ -74,7 +82,8 @@ void TSkinStatusBar::PaintSimplePanel(tk::TBitmap& work, const RECT& rect, tk::T
 }
 
 void TSkinStatusBar::PaintPanels(tk::TBitmap& work, const RECT& rect, tk::TStatusBar* bar) {
-    const int count = bar != nullptr ? bar->Panels().Count() : static_cast<int>(SendMessageW(Handle, SB_GETPARTS, 0, 0));
+    const int count =
+        bar != nullptr ? bar->Panels().Count() : static_cast<int>(SendMessageW(Handle, SB_GETPARTS, 0, 0));
     for (int i = 0; i < count; ++i) {
         RECT r{};
         if (!SendMessageW(Handle, SB_GETRECT, i, reinterpret_cast<LPARAM>(&r))) continue;
@@ -88,9 +97,9 @@ void TSkinStatusBar::PaintPanels(tk::TBitmap& work, const RECT& rect, tk::TStatu
             alignment = static_cast<int>(panel->Alignment());
             if (IsRightToLeft(panel) && alignment != 2) alignment = 1 - alignment;
             text = panel->Text();
-            frame = panel->Bevel() == tk::TStatusPanelBevel::pbRaised  ? 2
-                    : panel->Bevel() == tk::TStatusPanelBevel::pbNone  ? 3
-                                                                       : 1;
+            frame = panel->Bevel() == tk::TStatusPanelBevel::pbRaised ? 2
+                    : panel->Bevel() == tk::TStatusPanelBevel::pbNone ? 3
+                                                                      : 1;
             textStyle = panel->Style() == tk::TStatusPanelStyle::psText;
         } else {
             const LRESULT length = SendMessageW(Handle, SB_GETTEXTLENGTHW, i, 0);
@@ -140,10 +149,8 @@ void TSkinStatusBar::PaintSkin(HDC dc, const RECT& rect) {
     if (SkinData->StatusBarEdges) colour = SkinData->StatusBarEdges->NormalColour2;
     SetTextColor(w, tk::ColorToRGB(colour));
 
-    if (IsSimple(bar, Handle))
-        PaintSimplePanel(work, r, bar);
-    else
-        PaintPanels(work, r, bar);
+    if (IsSimple(bar, Handle)) PaintSimplePanel(work, r, bar);
+    else PaintPanels(work, r, bar);
     PaintSizeGrip(work, r);
     SelectObject(w, oldFont);
 

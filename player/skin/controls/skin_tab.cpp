@@ -24,14 +24,20 @@ constexpr int kMaxTabText = 80;
 // The pane's margins when it is the tabs' own "Border" picture (Style 0).
 constexpr SliceMargins kBorderPaneMargins{4, 5, 4, 4};
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 void To24Bit(tk::TBitmap& bitmap) {
     if (!bitmap.Empty()) bitmap.SetPixelFormat(tk::TPixelFormat::pf24bit);
 }
 
-void Clear(tk::TBitmap& bitmap) { bitmap.SetSize(0, 0); }
+void Clear(tk::TBitmap& bitmap) {
+    bitmap.SetSize(0, 0);
+}
 
 // Posted by a tab control's skinner to itself: free the page a close box asked for once the
 // handler of SKIN_CLOSETAB and the press have returned. wParam the tab index, lParam the page.
@@ -105,17 +111,18 @@ void TSkinTab::PrepareImages() {
     To24Bit(TabImage);
     To24Bit(PaneImage);
     switch (TabSide) {
-    case tsBottom:
-        if (!TabImage.Empty()) FlipBitmap(TabImage);
-        if (!PaneImage.Empty()) FlipBitmap(PaneImage);
-        break;
-    case tsLeft:
-        if (!PaneImage.Empty()) RotateLeft(PaneImage);
-        break;
-    case tsRight:
-        if (!PaneImage.Empty()) RotateRight(PaneImage);
-        break;
-    default: break;
+        case tsBottom:
+            if (!TabImage.Empty()) FlipBitmap(TabImage);
+            if (!PaneImage.Empty()) FlipBitmap(PaneImage);
+            break;
+        case tsLeft:
+            if (!PaneImage.Empty()) RotateLeft(PaneImage);
+            break;
+        case tsRight:
+            if (!PaneImage.Empty()) RotateRight(PaneImage);
+            break;
+        default:
+            break;
     }
 }
 
@@ -171,7 +178,8 @@ bool TSkinTab::CloseBoxPressed(const tk::TMessage& message) {
     const LRESULT answer = SendMessageW(form, SKIN_CLOSETAB, reinterpret_cast<WPARAM>(self), index);
     // The handler may have done anything, down to freeing the control with this skinner.
     if (!IsWindow(self)) return true;
-    if (answer == 0) PostMessageW(self, CloseTabLaterMessage(), static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(page));
+    if (answer == 0)
+        PostMessageW(self, CloseTabLaterMessage(), static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(page));
     return true;
 }
 
@@ -222,10 +230,18 @@ void TSkinTab::PaintSkin(HDC dc, const RECT& rect) {
     SendMessageW(Handle, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&pane));
     InflateRect(&pane, 4, 4);
     switch (TabSide) {
-    case tsTop: pane.top += 1; break;
-    case tsBottom: pane.bottom -= 1; break;
-    case tsLeft: pane.left += 1; break;
-    case tsRight: pane.right -= 1; break;
+        case tsTop:
+            pane.top += 1;
+            break;
+        case tsBottom:
+            pane.bottom -= 1;
+            break;
+        case tsLeft:
+            pane.left += 1;
+            break;
+        case tsRight:
+            pane.right -= 1;
+            break;
     }
     const int count = static_cast<int>(SendMessageW(Handle, TCM_GETITEMCOUNT, 0, 0));
     const int selected = static_cast<int>(SendMessageW(Handle, TCM_GETCURFOCUS, 0, 0));
@@ -254,10 +270,18 @@ void TSkinTab::PaintSkin(HDC dc, const RECT& rect) {
 void TSkinTab::PaintStrip(HDC dc, const RECT& window, const RECT& pane, int count, int selected, HIMAGELIST images) {
     RECT strip = window;
     switch (TabSide) {
-    case tsTop: strip.bottom = pane.top; break;
-    case tsBottom: strip.top = pane.bottom; break;
-    case tsLeft: strip.right = pane.left; break;
-    case tsRight: strip.left = pane.right; break;
+        case tsTop:
+            strip.bottom = pane.top;
+            break;
+        case tsBottom:
+            strip.top = pane.bottom;
+            break;
+        case tsLeft:
+            strip.right = pane.left;
+            break;
+        case tsRight:
+            strip.left = pane.right;
+            break;
     }
     if (Width(strip) <= 0 || Height(strip) <= 0) return;
     const bool sideways = TabSide == tsLeft || TabSide == tsRight;
@@ -282,15 +306,24 @@ void TSkinTab::PaintStrip(HDC dc, const RECT& window, const RECT& pane, int coun
         if (!SendMessageW(Handle, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r))) continue;
         RECT at = r;
         switch (TabSide) {
-        case tsTop: OffsetRect(&at, 0, 1); break;
-        case tsBottom: OffsetRect(&at, 0, -(pane.bottom + 1)); break;
-        case tsLeft: at = RECT{along - r.bottom, r.left, along - r.top, r.right}; break;
-        case tsRight: at = RECT{r.top - 1, windowWidth - r.right, r.bottom - 1, windowWidth - r.left}; break;
+            case tsTop:
+                OffsetRect(&at, 0, 1);
+                break;
+            case tsBottom:
+                OffsetRect(&at, 0, -(pane.bottom + 1));
+                break;
+            case tsLeft:
+                at = RECT{along - r.bottom, r.left, along - r.top, r.right};
+                break;
+            case tsRight:
+                at = RECT{r.top - 1, windowWidth - r.right, r.bottom - 1, windowWidth - r.left};
+                break;
         }
         const int state = i == selected ? 2 : 1;
         DrawSkinPicture(work, at, picture, state);
         if (CloseBoxes) DrawCloseBox(work, at, i, POINT{strip.left, strip.top});
-        SetTextColor(work, tk::ColorToRGB(static_cast<tk::TColor>(state == 2 ? tabs.MouseOverColour2 : tabs.NormalColour2)));
+        SetTextColor(work,
+                     tk::ColorToRGB(static_cast<tk::TColor>(state == 2 ? tabs.MouseOverColour2 : tabs.NormalColour2)));
         DrawImageAndText(*this, work, at, 1, text, image, images);
     }
     if (oldFont != nullptr) SelectObject(work, oldFont);

@@ -60,7 +60,7 @@ public:
     tk::TBitmap StripImage;  // work bitmap of the strip, lying like a top strip while drawn
     TTabSide TabSide = tsTop;
     bool CloseBoxes = false;
-    std::vector<RECT> CloseRects;  // per tab, in client coordinates, as last painted; empty: none
+    std::vector<RECT> CloseRects;             // per tab, in client coordinates, as last painted; empty: none
     TSkinControl* ScrollerSkinner = nullptr;  // made once; owned like the tab skinner
 
 private:

@@ -69,21 +69,21 @@ void TSkinTab31::PrepareImage() {
 
 bool TSkinTab31::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT:
-        if (message.WParam != 0) {
-            // A paint into a given DC is not clipped by an update region: the control draws
-            // first there and the skin over it.
-            CallDefault(message);
+        case WM_PAINT:
+            if (message.WParam != 0) {
+                // A paint into a given DC is not clipped by an update region: the control draws
+                // first there and the skin over it.
+                CallDefault(message);
+                PaintByWmPaint(*this, message);
+                return false;
+            }
             PaintByWmPaint(*this, message);
+            return true;
+        case WM_ERASEBKGND:
+            message.Result = 1;
             return false;
-        }
-        PaintByWmPaint(*this, message);
-        return true;
-    case WM_ERASEBKGND:
-        message.Result = 1;
-        return false;
-    default:
-        return TSkinControl::BeforeDefault(message);
+        default:
+            return TSkinControl::BeforeDefault(message);
     }
 }
 
@@ -105,7 +105,8 @@ void TSkinTab31::PaintSkin(HDC dc, const RECT& rect) {
     HDC w = work.Canvas().Handle();
     FillSkinColor(w, RECT{0, 0, width, height});
     tk::TFont* font = Control->EffectiveFont();
-    HGDIOBJ oldFont = SelectObject(w, font != nullptr ? static_cast<HGDIOBJ>(font->Handle()) : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ oldFont =
+        SelectObject(w, font != nullptr ? static_cast<HGDIOBJ>(font->Handle()) : GetStockObject(DEFAULT_GUI_FONT));
 
     std::vector<std::wstring> texts;
     if (auto* tabs = dynamic_cast<tk::TStrings*>(tk::GetObjectPropByName(Control, L"Tabs")))
@@ -118,9 +119,9 @@ void TSkinTab31::PaintSkin(HDC dc, const RECT& rect) {
     }
     const int selected = tk::GetOrdPropByName(Control, L"TabIndex");
     const int room = width - tk::GetOrdPropByName(Control, L"EndMargin");
-    const std::vector<Tab31Cell> cells = Tab31Layout(widths, tk::GetOrdPropByName(Control, L"FirstIndex"),
-                                                     tk::GetOrdPropByName(Control, L"StartMargin"), room,
-                                                     ScrollerShown());
+    const std::vector<Tab31Cell> cells =
+        Tab31Layout(widths, tk::GetOrdPropByName(Control, L"FirstIndex"), tk::GetOrdPropByName(Control, L"StartMargin"),
+                    room, ScrollerShown());
 
     TDataSkinBorder& skinTabs = *SkinData->Tabs;
     SkinPicture picture = skinTabs.Picture();
@@ -130,8 +131,8 @@ void TSkinTab31::PaintSkin(HDC dc, const RECT& rect) {
         const RECT at{cell.left, 0, cell.right, height};
         const int state = cell.index == selected ? 2 : 1;
         DrawSkinPicture(w, at, picture, state);
-        SetTextColor(w, tk::ColorToRGB(static_cast<tk::TColor>(state == 2 ? skinTabs.MouseOverColour2
-                                                                          : skinTabs.NormalColour2)));
+        SetTextColor(w, tk::ColorToRGB(
+                            static_cast<tk::TColor>(state == 2 ? skinTabs.MouseOverColour2 : skinTabs.NormalColour2)));
         DrawCaptionText(*this, w, at, DT_CENTER | DT_SINGLELINE, enabled, texts[static_cast<size_t>(cell.index)]);
     }
     SelectObject(w, oldFont);

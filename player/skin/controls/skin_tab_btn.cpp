@@ -59,8 +59,10 @@ void TSkinTabBtn::PaintSkin(HDC dc, const RECT& rect) {
         const int state = i == focused ? 2 : 1;
         DrawButtonFace(w, at, buttons.Frame, state, buttons);
         // A skin without the state's text colour keeps the colour the strip has so far.
-        if (state == 1 && buttons.HasNormalColour2) SetTextColor(w, tk::ColorToRGB(static_cast<tk::TColor>(buttons.NormalColour2)));
-        if (state == 2 && buttons.HasPressedColour2) SetTextColor(w, tk::ColorToRGB(static_cast<tk::TColor>(buttons.PressedColour2)));
+        if (state == 1 && buttons.HasNormalColour2)
+            SetTextColor(w, tk::ColorToRGB(static_cast<tk::TColor>(buttons.NormalColour2)));
+        if (state == 2 && buttons.HasPressedColour2)
+            SetTextColor(w, tk::ColorToRGB(static_cast<tk::TColor>(buttons.PressedColour2)));
         DrawImageAndText(*this, w, at, 1, text, image, images);
     }
     SelectObject(w, oldFont);

@@ -13,22 +13,22 @@ TSkinTabSheet::TSkinTabSheet(tk::TComponent* owner) : TSkinControl(owner) {}
 bool TSkinTabSheet::BeforeDefault(tk::TMessage& message) {
     if (!TSkinControl::BeforeDefault(message)) return false;
     switch (message.Msg) {
-    case WM_PAINT:
-    case WM_PRINTCLIENT:
-        PaintByWmPaint(*this, message);
-        return false;
-    case WM_ERASEBKGND: {
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        if (dc != nullptr && SkinData != nullptr && SkinData->BackgroundBrush != nullptr) {
-            RECT client{};
-            GetClientRect(Handle, &client);
-            FillRect(dc, &client, SkinData->BackgroundBrush);
+        case WM_PAINT:
+        case WM_PRINTCLIENT:
+            PaintByWmPaint(*this, message);
+            return false;
+        case WM_ERASEBKGND: {
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            if (dc != nullptr && SkinData != nullptr && SkinData->BackgroundBrush != nullptr) {
+                RECT client{};
+                GetClientRect(Handle, &client);
+                FillRect(dc, &client, SkinData->BackgroundBrush);
+            }
+            message.Result = 1;
+            return false;
         }
-        message.Result = 1;
-        return false;
-    }
-    default:
-        return true;
+        default:
+            return true;
     }
 }
 

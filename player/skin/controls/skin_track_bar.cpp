@@ -53,14 +53,14 @@ LRESULT TSkinTrackBar::CustomDraw(const NMCUSTOMDRAW& draw) {
     if (draw.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
     if (draw.dwDrawStage != CDDS_ITEMPREPAINT) return CDRF_DODEFAULT;
     switch (draw.dwItemSpec) {
-    case TBCD_THUMB:
-        DrawThumb(draw.hdc);
-        return CDRF_SKIPDEFAULT;
-    case TBCD_CHANNEL:
-        DrawChannel(draw.hdc);
-        return CDRF_SKIPDEFAULT;
-    default:  // the tick marks, and anything else, are the system's
-        return CDRF_DODEFAULT;
+        case TBCD_THUMB:
+            DrawThumb(draw.hdc);
+            return CDRF_SKIPDEFAULT;
+        case TBCD_CHANNEL:
+            DrawChannel(draw.hdc);
+            return CDRF_SKIPDEFAULT;
+        default:  // the tick marks, and anything else, are the system's
+            return CDRF_DODEFAULT;
     }
 }
 
@@ -109,13 +109,13 @@ void TSkinTrackBar::DrawChannel(HDC dc) {
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
     if (vertical) {
         const int x = CentredStart(channel.left, channel.right - channel.left, width);
-        for (const AxisSlice& slice : ThreeSlices(channel.top, channel.bottom - channel.top, height,
-                                                  picture->TopHeight, picture->BottomHeight))
+        for (const AxisSlice& slice :
+             ThreeSlices(channel.top, channel.bottom - channel.top, height, picture->TopHeight, picture->BottomHeight))
             CopySlice(dc, source, slice, false, x, width);
     } else {
         const int y = CentredStart(channel.top, channel.bottom - channel.top, height);
-        for (const AxisSlice& slice : ThreeSlices(channel.left, channel.right - channel.left, width,
-                                                  picture->LeftWidth, picture->RightWidth))
+        for (const AxisSlice& slice :
+             ThreeSlices(channel.left, channel.right - channel.left, width, picture->LeftWidth, picture->RightWidth))
             CopySlice(dc, source, slice, true, y, height);
     }
     SetStretchBltMode(dc, oldMode);

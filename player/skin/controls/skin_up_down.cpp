@@ -25,22 +25,22 @@ void DrawArrowGlyph(HDC dc, int arrow, int cx, int cy, COLORREF colour) {
     for (int i = 0; i < 4; ++i) {
         const int reach = 3 - i;  // half the row's length
         switch (arrow) {
-        case udaUp:
-            MoveToEx(dc, cx - reach, cy + 1 - i, nullptr);
-            LineTo(dc, cx + reach + 1, cy + 1 - i);
-            break;
-        case udaDown:
-            MoveToEx(dc, cx - reach, cy - 2 + i, nullptr);
-            LineTo(dc, cx + reach + 1, cy - 2 + i);
-            break;
-        case udaLeft:
-            MoveToEx(dc, cx + 1 - i, cy - reach, nullptr);
-            LineTo(dc, cx + 1 - i, cy + reach + 1);
-            break;
-        default:
-            MoveToEx(dc, cx - 2 + i, cy - reach, nullptr);
-            LineTo(dc, cx - 2 + i, cy + reach + 1);
-            break;
+            case udaUp:
+                MoveToEx(dc, cx - reach, cy + 1 - i, nullptr);
+                LineTo(dc, cx + reach + 1, cy + 1 - i);
+                break;
+            case udaDown:
+                MoveToEx(dc, cx - reach, cy - 2 + i, nullptr);
+                LineTo(dc, cx + reach + 1, cy - 2 + i);
+                break;
+            case udaLeft:
+                MoveToEx(dc, cx + 1 - i, cy - reach, nullptr);
+                LineTo(dc, cx + 1 - i, cy + reach + 1);
+                break;
+            default:
+                MoveToEx(dc, cx - 2 + i, cy - reach, nullptr);
+                LineTo(dc, cx - 2 + i, cy + reach + 1);
+                break;
         }
     }
     SelectObject(dc, old);
@@ -53,31 +53,31 @@ TSkinUpDown::TSkinUpDown(tk::TComponent* owner) : TSkinControl(owner) {}
 
 bool TSkinUpDown::BeforeDefault(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT:
-        PaintByWmPaint(*this, message);
-        return false;
-    case WM_ERASEBKGND:
-        if (Control == nullptr && message.WParam != 0) {
-            RECT client{};
-            GetClientRect(Handle, &client);
-            FillColor(reinterpret_cast<HDC>(message.WParam), client, kWhite);
-        }
-        message.Result = 1;
-        return false;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        // The control steps its value (and starts repeating) before the half shows pressed.
-        CallDefault(message);
-        MouseState |= smPressed;
-        PaintFrame(nullptr);
-        return false;
-    case WM_LBUTTONUP:
-        MouseState &= ~smPressed;
-        CallDefault(message);
-        PaintFrame(nullptr);
-        return false;
-    default:
-        return TSkinControl::BeforeDefault(message);
+        case WM_PAINT:
+            PaintByWmPaint(*this, message);
+            return false;
+        case WM_ERASEBKGND:
+            if (Control == nullptr && message.WParam != 0) {
+                RECT client{};
+                GetClientRect(Handle, &client);
+                FillColor(reinterpret_cast<HDC>(message.WParam), client, kWhite);
+            }
+            message.Result = 1;
+            return false;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            // The control steps its value (and starts repeating) before the half shows pressed.
+            CallDefault(message);
+            MouseState |= smPressed;
+            PaintFrame(nullptr);
+            return false;
+        case WM_LBUTTONUP:
+            MouseState &= ~smPressed;
+            CallDefault(message);
+            PaintFrame(nullptr);
+            return false;
+        default:
+            return TSkinControl::BeforeDefault(message);
     }
 }
 
@@ -101,8 +101,8 @@ void TSkinUpDown::PaintHalf(HDC dc, const RECT& half, int arrow, int state) {
         if (!strip->Image2.Empty()) DrawFrameCentered(dc, half, strip->Image2, true, strip->Frame, frame);
         return;
     }
-    const tk::TColor fill = state == udsNormal || state == udsDisabled ? SkinData->Colours.ButtonFace
-                                                                       : SkinData->Colours.ButtonShadow;
+    const tk::TColor fill =
+        state == udsNormal || state == udsDisabled ? SkinData->Colours.ButtonFace : SkinData->Colours.ButtonShadow;
     const COLORREF line = tk::ColorToRGB(SkinData->Colours.ButtonDkShadow);
     HBRUSH brush = CreateSolidBrush(tk::ColorToRGB(fill));
     HPEN pen = CreatePen(PS_SOLID, 1, line);

@@ -34,6 +34,8 @@ enum TUpDownState : int { udsNormal = 1, udsPressed = 2, udsDisabled = 3, udsHot
 
 // The strip frame of an arrow in a state: the state for the up and left arrows, 4 more for the
 // down and right arrows.
-inline int UpDownFrame(int arrow, int state) { return arrow == udaDown || arrow == udaRight ? state + 4 : state; }
+inline int UpDownFrame(int arrow, int state) {
+    return arrow == udaDown || arrow == udaRight ? state + 4 : state;
+}
 
 }  // namespace skin

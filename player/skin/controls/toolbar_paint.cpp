@@ -15,8 +15,8 @@ void PaintToolbarBackground(TSkinData& data, tk::TCanvas& canvas, const RECT& re
     if (dc == nullptr) return;
     tk::TBitmap& picture = data.Toolbar->Image;
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
-    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, picture.Canvas().Handle(), 0,
-               0, picture.Width(), picture.Height(), SRCCOPY);
+    StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, picture.Canvas().Handle(), 0, 0,
+               picture.Width(), picture.Height(), SRCCOPY);
     SetStretchBltMode(dc, oldMode);
 }
 

@@ -174,7 +174,8 @@ void TWScrollbar::Place(HWND window) {
         if (other == nullptr || other->Target != window) break;
         above = GetWindow(above, GW_HWNDPREV);
     }
-    if (!inPlace) SetWindowPos(self, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (!inPlace)
+        SetWindowPos(self, above != nullptr ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     POINT origin{bar.left, bar.top};
     ScreenToClient(GetParent(self), &origin);
     MoveWindow(self, origin.x, origin.y, width, height, TRUE);
@@ -194,39 +195,39 @@ void TWScrollbar::Repaint() {
 
 void TWScrollbar::WndProc(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_ERASEBKGND:
-        message.Result = 1;  // the paint covers everything in one blit
-        return;
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        const bool begun = dc == nullptr;
-        if (begun) dc = BeginPaint(Handle(), &ps);
-        PaintBar(dc);
-        if (begun) EndPaint(Handle(), &ps);
-        message.Result = 0;
-        return;
-    }
-    case WM_MOUSEMOVE:
-        tk::TCustomPanel::WndProc(message);
-        MouseMove(message);
-        return;
-    case WM_MOUSELEAVE:
-        tk::TCustomPanel::WndProc(message);
-        MouseLeave();
-        return;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        tk::TCustomPanel::WndProc(message);
-        ButtonDown(message);
-        return;
-    case WM_LBUTTONUP:
-        tk::TCustomPanel::WndProc(message);
-        ButtonUp(message);
-        return;
-    default:
-        tk::TCustomPanel::WndProc(message);
-        return;
+        case WM_ERASEBKGND:
+            message.Result = 1;  // the paint covers everything in one blit
+            return;
+        case WM_PAINT: {
+            PAINTSTRUCT ps{};
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            const bool begun = dc == nullptr;
+            if (begun) dc = BeginPaint(Handle(), &ps);
+            PaintBar(dc);
+            if (begun) EndPaint(Handle(), &ps);
+            message.Result = 0;
+            return;
+        }
+        case WM_MOUSEMOVE:
+            tk::TCustomPanel::WndProc(message);
+            MouseMove(message);
+            return;
+        case WM_MOUSELEAVE:
+            tk::TCustomPanel::WndProc(message);
+            MouseLeave();
+            return;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            tk::TCustomPanel::WndProc(message);
+            ButtonDown(message);
+            return;
+        case WM_LBUTTONUP:
+            tk::TCustomPanel::WndProc(message);
+            ButtonUp(message);
+            return;
+        default:
+            tk::TCustomPanel::WndProc(message);
+            return;
     }
 }
 
@@ -381,7 +382,8 @@ void PaintSkinBar(HDC dc, POINT at, const BarPaint& look, TSkinControl& skinner)
         const int offset = (thumbLength - glyph) / 2;
         const int from = look.thumbStart + offset, to = from + glyph;
         if (glyph < thumbLength + 2 && from >= 0 && to <= trackLength)
-            DrawStripFrame(work.Canvas(), Along(bar, vertical, from, to), kStripFrames, GripFrame(vertical, state), strip);
+            DrawStripFrame(work.Canvas(), Along(bar, vertical, from, to), kStripFrames, GripFrame(vertical, state),
+                           strip);
     }
 
     BitBlt(dc, at.x, at.y, look.width, look.height, w, 0, 0, SRCCOPY);

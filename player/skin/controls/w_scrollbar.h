@@ -77,7 +77,7 @@ public:
     POINT PressCursor{};  // the cursor at the last press (screen)
     int PressThumbStart = 0;
     int HotPart = spNone;
-    RECT BarRect{};       // the bar in the target's client coordinates
+    RECT BarRect{};  // the bar in the target's client coordinates
     bool Shown = false;
     bool Pressed = false;
 

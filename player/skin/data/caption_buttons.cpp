@@ -43,8 +43,8 @@ void AddMdiButtons(const SkinSource& s, std::vector<std::unique_ptr<TDataSkinSys
         if (!strip.Empty()) {
             const MdiButtonCut cut = MdiButtonCutOf(strip.Width(), i);
             b->Image.SetSize(cut.width, strip.Height());
-            BitBlt(b->Image.Canvas().Handle(), 0, 0, cut.width, strip.Height(), strip.Canvas().Handle(),
-                   cut.sourceLeft, 0, SRCCOPY);
+            BitBlt(b->Image.Canvas().Handle(), 0, 0, cut.width, strip.Height(), strip.Canvas().Handle(), cut.sourceLeft,
+                   0, SRCCOPY);
             b->Xcoord = cut.xcoord;
         }
         buttons.push_back(std::move(b));

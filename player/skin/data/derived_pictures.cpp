@@ -76,7 +76,8 @@ void MakeComboxArrow(SkinModel& m) {
     if (!m.SunkEdge) {
         arrow.Image.Assign(&m.ComboButton->Image);
         // The stored colour may be a system-colour constant; the picture needs its RGB value.
-        if (!arrow.Image.Empty()) ReplaceKeyColour(arrow.Image, static_cast<tk::TColor>(tk::ColorToRGB(m.Colours.ButtonFace)));
+        if (!arrow.Image.Empty())
+            ReplaceKeyColour(arrow.Image, static_cast<tk::TColor>(tk::ColorToRGB(m.Colours.ButtonFace)));
         arrow.Frame = m.ComboButton->Frame;
         return;
     }

@@ -23,12 +23,12 @@ class TSkinData;
 
 // A form skinner's SkinState.
 enum TSkinState : int {
-    ssAttached = 0,    // window procedure replaced, nothing painted yet
+    ssAttached = 0,  // window procedure replaced, nothing painted yet
     ssSkinned = 1,
     ssRecoloring = 3,
     ssDestroying = 4,
     ssFirstSizing = 5,
-    ssDestroyed = 6,   // the window is gone; the manager's purge frees the skinner
+    ssDestroyed = 6,  // the window is gone; the manager's purge frees the skinner
 };
 
 class IFormSkinner {
@@ -61,9 +61,9 @@ public:
 struct FormSkinnerRequest {
     HWND Window = nullptr;
     int ManagerTag = 0;
-    std::wstring ClassText;            // the window's class name
-    TSkinData* Data = nullptr;         // the component whose skin the window takes
-    tk::TCustomForm* Form = nullptr;   // the toolkit form of the window, or none for a plain window
+    std::wstring ClassText;           // the window's class name
+    TSkinData* Data = nullptr;        // the component whose skin the window takes
+    tk::TCustomForm* Form = nullptr;  // the toolkit form of the window, or none for a plain window
 };
 
 // Makes the skinner, owned by request.Form when there is one, and attaches it (as a form or as a
@@ -83,6 +83,6 @@ constexpr UINT SKIN_FRAMEREGION = 0xBC4B;    // to the form, lParam 16802: repai
 constexpr UINT SKIN_PRESENT = 0xBC4D;        // to the form: 16802 when lParam is 16802, else 1
 constexpr UINT SKIN_APPLIED = 0xBC4E;        // sent after skinning, wParam 0, lParam 16802
 constexpr LPARAM kSkinMagic = 16802;
-constexpr LPARAM kSkinStartDelay = 1000;     // SKIN_START's lParam
+constexpr LPARAM kSkinStartDelay = 1000;  // SKIN_START's lParam
 
 }  // namespace skin

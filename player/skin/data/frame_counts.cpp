@@ -39,7 +39,8 @@ void SkinModel::ApplyFrameCounts(const TQuickIni& ini) {
     SetFrames(VertScroll, 4);
     SetFrames(UpDownVert, 8);
     SetFrames(UpDownHorz, 8);
-    for (const auto* thumb : {&ThumbHorz, &ThumbVert, &ThumbLeft, &ThumbRight, &ThumbUp, &ThumbDown}) SetFrames(*thumb, 5);
+    for (const auto* thumb : {&ThumbHorz, &ThumbVert, &ThumbLeft, &ThumbRight, &ThumbUp, &ThumbDown})
+        SetFrames(*thumb, 5);
     SetFrames(HorzScrollThumb, ini.ReadInteger("HorzScrollThumb", "FrameCount", 3));
     SetFrames(VertScrollThumb, ini.ReadInteger("VertScrollThumb", "FrameCount", 3));
 }

@@ -4,7 +4,9 @@
 
 namespace skin {
 
-int BorderFrameCount(int read) { return std::max(read, 1); }
+int BorderFrameCount(int read) {
+    return std::max(read, 1);
+}
 
 int DerivedCaptionFrames(int width, int height, int action) {
     int frames = 6;
@@ -13,7 +15,9 @@ int DerivedCaptionFrames(int width, int height, int action) {
     return frames;
 }
 
-bool DerivedButtonDropsPicture(int action) { return action == 3 || action == 11; }
+bool DerivedButtonDropsPicture(int action) {
+    return action == 3 || action == 11;
+}
 
 int GlyphFrameCount(int width, int height) {
     const int frameWidth = height < 16 ? 13 : 16;
@@ -25,6 +29,8 @@ MdiButtonCut MdiButtonCutOf(int stripWidth, int button) {
     return {4 * button * a, 4 * a, (a + 4) * (3 - button)};
 }
 
-int ToolbarEndWeight(int saturation) { return (5625 - 25 * saturation) / 140 + 50; }
+int ToolbarEndWeight(int saturation) {
+    return (5625 - 25 * saturation) / 140 + 50;
+}
 
 }  // namespace skin

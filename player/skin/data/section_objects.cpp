@@ -11,7 +11,9 @@ void ClampMargins(TDataSkinObject& o, int most) {
         if (*margin > most) *margin = most;
 }
 
-bool IsEmpty(const std::unique_ptr<TDataSkinObject>& slot) { return !slot || slot->Image.Empty(); }
+bool IsEmpty(const std::unique_ptr<TDataSkinObject>& slot) {
+    return !slot || slot->Image.Empty();
+}
 
 }  // namespace
 

@@ -18,8 +18,7 @@ void ReadSkinObject(const SkinSource& source, std::unique_ptr<TDataSkinObject>& 
 void ReadBorderObject(const SkinSource& source, std::unique_ptr<TDataSkinBorder>& slot, const std::string& section,
                       const std::string& secondKey);
 // As ReadSkinObject without "Frame", plus the caption background's alignment and shifts.
-void ReadBoxLabelObject(const SkinSource& source, std::unique_ptr<TDataSkinBoxLabel>& slot,
-                        const std::string& section);
+void ReadBoxLabelObject(const SkinSource& source, std::unique_ptr<TDataSkinBoxLabel>& slot, const std::string& section);
 // "Bitmap" is the picture; no colours, no "Frame"; "Tile" above 1 becomes 1.
 void ReadProgressObject(const SkinSource& source, std::unique_ptr<TDataSkinBorder>& slot, const std::string& section);
 // The menu bar from [Personality] "menuBar", its tiling and side margins from TileMenu,

@@ -6,7 +6,9 @@ namespace skin {
 namespace {
 
 // The toolkit's system-colour constant for a GetSysColor index.
-constexpr tk::TColor SystemColour(unsigned index) { return static_cast<tk::TColor>(0xFF000000u | index); }
+constexpr tk::TColor SystemColour(unsigned index) {
+    return static_cast<tk::TColor>(0xFF000000u | index);
+}
 
 std::string UpperCase(std::string text) {
     for (char& c : text)

@@ -32,16 +32,16 @@ TK_CLASS_INFO(TSkinData, tk::TComponent, {
     tk::PublishInteger<Self>(c, L"DisableTag", &Self::DisableTag, &Self::SetDisableTag);
     PublishSet<Self, TSkinControlTypes>(
         c, L"SkinControls",
-        {L"xcMainMenu", L"xcPopupMenu", L"xcMenuItem", L"xcToolbar", L"xcControlbar", L"xcCombo", L"xcCheckBox",
-         L"xcRadioButton", L"xcProgress", L"xcScrollbar", L"xcEdit", L"xcButton", L"xcBitBtn", L"xcSpeedButton",
-         L"xcSpin", L"xcPanel", L"xcGroupBox", L"xcStatusBar", L"xcTab", L"xcTrackBar", L"xcSystemMenu",
-         L"xcFastReport"},
+        {L"xcMainMenu", L"xcPopupMenu",   L"xcMenuItem",   L"xcToolbar",   L"xcControlbar", L"xcCombo",
+         L"xcCheckBox", L"xcRadioButton", L"xcProgress",   L"xcScrollbar", L"xcEdit",       L"xcButton",
+         L"xcBitBtn",   L"xcSpeedButton", L"xcSpin",       L"xcPanel",     L"xcGroupBox",   L"xcStatusBar",
+         L"xcTab",      L"xcTrackBar",    L"xcSystemMenu", L"xcFastReport"},
         &Self::SkinControls, &Self::SetSkinControls);
-    PublishSet<Self, TSkinOptions>(c, L"Options",
-                                   {L"xoMDIScrollbar", L"xoMenuMerge", L"xoTransparent", L"xoPreview",
-                                    L"xoParentBackGround", L"xoNoFocusRect", L"xoToolbarBK", L"xoMDIChildBorder",
-                                    L"xoMenuBG", L"xoFormScrollbar"},
-                                   &Self::Options, &Self::SetOptions);
+    PublishSet<Self, TSkinOptions>(
+        c, L"Options",
+        {L"xoMDIScrollbar", L"xoMenuMerge", L"xoTransparent", L"xoPreview", L"xoParentBackGround", L"xoNoFocusRect",
+         L"xoToolbarBK", L"xoMDIChildBorder", L"xoMenuBG", L"xoFormScrollbar"},
+        &Self::Options, &Self::SetOptions);
     tk::PublishObject<Self, tk::TStrings>(c, L"Skin3rd", &Self::Skin3rd);
     tk::PublishString<Self>(c, L"SkinFile", &Self::SkinFile, &Self::SetSkinFile);
     tk::PublishString<Self>(c, L"SkinStore", &Self::SkinStore, &Self::SetSkinStore);
@@ -53,7 +53,8 @@ TK_CLASS_INFO(TSkinData, tk::TComponent, {
 })
 
 TSkinData::TSkinData(tk::TComponent* owner)
-    : tk::TComponent(owner), skin3rd_(std::make_unique<tk::TStringList>()),
+    : tk::TComponent(owner),
+      skin3rd_(std::make_unique<tk::TStringList>()),
       menuImages_(std::make_unique<tk::TImageList>(nullptr)) {
     AddDefaultSkin3rd(*skin3rd_);
     try {
@@ -172,15 +173,11 @@ void TSkinData::Loaded() {
     if (formType_ == TSkinFormType::sfMainform) {
         manager.InstallHook();
         if (active_) {
-            if (NoSkin)
-                active_ = false;
-            else
-                manager.RequestAction(SkinAction::Skin, kActionDelayMs);
+            if (NoSkin) active_ = false;
+            else manager.RequestAction(SkinAction::Skin, kActionDelayMs);
         }
-        if ((skinControls_ & SetBit(xcMainMenu)) != 0)
-            skinControls_ &= ~SetBit(xcMenuItem);
-        else
-            skinControls_ &= ~SetBit(xcSystemMenu);
+        if ((skinControls_ & SetBit(xcMainMenu)) != 0) skinControls_ &= ~SetBit(xcMenuItem);
+        else skinControls_ &= ~SetBit(xcSystemMenu);
         TakeApplicationIcon();
         return;
     }
@@ -195,8 +192,7 @@ void TSkinData::QueryFormSkin(HWND, const std::wstring& className, bool& doSkin)
         return;
     }
     if (className == L"SysMonthCal32") doSkin = false;
-    else if ((skinControls_ & SetBit(xcFastReport)) != 0 && className.rfind(L"Tfr", 0) == 0)
-        doSkin = false;
+    else if ((skinControls_ & SetBit(xcFastReport)) != 0 && className.rfind(L"Tfr", 0) == 0) doSkin = false;
 }
 
 void TSkinData::NotifySkinChanged() {

@@ -22,22 +22,51 @@ namespace skin {
 
 // Bit numbers of SkinControls.
 enum TSkinControlType : unsigned {
-    xcMainMenu, xcPopupMenu, xcMenuItem, xcToolbar, xcControlbar, xcCombo, xcCheckBox, xcRadioButton,
-    xcProgress, xcScrollbar, xcEdit, xcButton, xcBitBtn, xcSpeedButton, xcSpin, xcPanel,
-    xcGroupBox, xcStatusBar, xcTab, xcTrackBar, xcSystemMenu, xcFastReport
+    xcMainMenu,
+    xcPopupMenu,
+    xcMenuItem,
+    xcToolbar,
+    xcControlbar,
+    xcCombo,
+    xcCheckBox,
+    xcRadioButton,
+    xcProgress,
+    xcScrollbar,
+    xcEdit,
+    xcButton,
+    xcBitBtn,
+    xcSpeedButton,
+    xcSpin,
+    xcPanel,
+    xcGroupBox,
+    xcStatusBar,
+    xcTab,
+    xcTrackBar,
+    xcSystemMenu,
+    xcFastReport
 };
 using TSkinControlTypes = uint32_t;
 
 // Bit numbers of Options.
 enum TSkinOption : unsigned {
-    xoMDIScrollbar, xoMenuMerge, xoTransparent, xoPreview, xoParentBackGround, xoNoFocusRect,
-    xoToolbarBK, xoMDIChildBorder, xoMenuBG, xoFormScrollbar
+    xoMDIScrollbar,
+    xoMenuMerge,
+    xoTransparent,
+    xoPreview,
+    xoParentBackGround,
+    xoNoFocusRect,
+    xoToolbarBK,
+    xoMDIChildBorder,
+    xoMenuBG,
+    xoFormScrollbar
 };
 using TSkinOptions = uint16_t;
 
 enum class TSkinFormType { sfMainform, sfOnlyThisForm, sfDialog, sfDLL };
 
-constexpr uint32_t SetBit(unsigned member) { return 1u << member; }
+constexpr uint32_t SetBit(unsigned member) {
+    return 1u << member;
+}
 
 constexpr TSkinControlTypes kDefaultSkinControls = 0x1FFFFB;  // all but xcMenuItem, xcFastReport
 constexpr TSkinOptions kDefaultOptions = SetBit(xoPreview) | SetBit(xoToolbarBK);
@@ -45,9 +74,9 @@ inline const std::wstring kSkinDataVersion = L"4.42.12.06";
 
 class TSkinData;
 using TOnFormSkin = std::function<void(tk::TObject* sender, const std::wstring& className, bool& doSkin)>;
-using TOnSkinControl = std::function<void(tk::TComponent* sender, TSkinData* skinData, tk::TControl* form,
-                                          tk::TControl* control, const std::wstring& controlClass,
-                                          tk::TComponent*& skinnedControl)>;
+using TOnSkinControl =
+    std::function<void(tk::TComponent* sender, TSkinData* skinData, tk::TControl* form, tk::TControl* control,
+                       const std::wstring& controlClass, tk::TComponent*& skinnedControl)>;
 using TOnSkinForm = std::function<void(tk::TObject* sender, HWND window, const std::wstring& className)>;
 
 // Appends the default Skin3rd lines (124, three of them repeated).

@@ -19,7 +19,9 @@ SkinManagerFactory& Factory() {
 
 }  // namespace
 
-ISkinManager* SkinManager() { return Manager().get(); }
+ISkinManager* SkinManager() {
+    return Manager().get();
+}
 
 ISkinManager& EnsureSkinManager() {
     if (!Manager()) Manager() = Factory() ? Factory()() : std::make_unique<NullSkinManager>();
@@ -32,7 +34,9 @@ SkinManagerFactory SetSkinManagerFactory(SkinManagerFactory factory) {
     return old;
 }
 
-void ResetSkinManager() { Manager().reset(); }
+void ResetSkinManager() {
+    Manager().reset();
+}
 
 void NullSkinManager::RegisterSkinData(TSkinData* data) {
     if (std::find(registered_.begin(), registered_.end(), data) != registered_.end()) return;

@@ -12,7 +12,7 @@
 namespace tk {
 class TBitmap;
 class TCustomForm;
-}
+}  // namespace tk
 
 namespace skin {
 

@@ -5,7 +5,9 @@
 namespace skin {
 namespace {
 
-int Frames(const BorderPictureSize& p) { return std::max(p.Frame, 1); }
+int Frames(const BorderPictureSize& p) {
+    return std::max(p.Frame, 1);
+}
 
 }  // namespace
 

@@ -15,20 +15,28 @@ void LayoutCaptionButtons(const std::vector<CaptionButtonSpec>& buttons, std::ve
         const int h = b.PictureHeight;
         int x = 0, y = b.Ycoord;
         switch (b.Align) {
-        case 0: x = b.Xcoord; break;
-        case 1:
-            x = form.WindowWidth - b.Xcoord;
-            rightButtonsLeft = std::max(rightButtonsLeft, x);
-            break;
-        case 2:
-        case 8: x = placement.TitleTextRect.left - w - b.Xcoord; break;
-        case 3:
-        case 9: x = placement.TitleTextRect.right + b.Xcoord; break;
-        case 100:
-            x = form.WindowWidth - b.Xcoord - form.BorderRight - menuBarLeftWidth;
-            y = form.BorderTop + (form.MenuBarHeight - h) / 2;
-            break;
-        default: y = 0; break;
+            case 0:
+                x = b.Xcoord;
+                break;
+            case 1:
+                x = form.WindowWidth - b.Xcoord;
+                rightButtonsLeft = std::max(rightButtonsLeft, x);
+                break;
+            case 2:
+            case 8:
+                x = placement.TitleTextRect.left - w - b.Xcoord;
+                break;
+            case 3:
+            case 9:
+                x = placement.TitleTextRect.right + b.Xcoord;
+                break;
+            case 100:
+                x = form.WindowWidth - b.Xcoord - form.BorderRight - menuBarLeftWidth;
+                y = form.BorderTop + (form.MenuBarHeight - h) / 2;
+                break;
+            default:
+                y = 0;
+                break;
         }
         states[i].Rect = SliceRect{x, y, x + w, y + h};
     }

@@ -49,6 +49,8 @@ bool PaintsCaptionButton(const CaptionButtonSpec& button, const CaptionButtonSta
 int CaptionButtonFrame(const CaptionButtonSpec& button, const CaptionButtonState& state, bool windowActive);
 
 // The icon actions draw the window's icon in place of a frame of their picture.
-inline bool IsIconAction(int action) { return action == 3 || action == 11; }
+inline bool IsIconAction(int action) {
+    return action == 3 || action == 11;
+}
 
 }  // namespace skin

@@ -42,7 +42,9 @@ TNCObject* TWinSkinForm::HitObject(POINT windowPoint) const {
     return nullptr;
 }
 
-void TWinSkinForm::PaintCaptionButton(TWinSysButton& button) { skin::PaintCaptionButton(ctx_, button); }
+void TWinSkinForm::PaintCaptionButton(TWinSysButton& button) {
+    skin::PaintCaptionButton(ctx_, button);
+}
 
 void TWinSkinForm::ForgetHotObject() {
     if (hotObject_ == nullptr) return;
@@ -146,31 +148,41 @@ void TWinSkinForm::HandleOpenMenuAt(tk::TMessage& message) {
 
 void TWinSkinForm::PerformCaptionAction(int action, bool enabled, POINT screenPoint) {
     switch (action) {
-    case 0:
-        if (HasCloseItem()) {
-            hoverTimer_->SetEnabled(false);
-            PostMessageW(ctx_.Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-        return;
-    case 1:
-    case 22:
-        if (enabled) Maximize();
-        return;
-    case 2:
-    case 23:
-        if (enabled) Minimize();
-        return;
-    case 3:
-    case 11:
-    case 12: ShowSysMenu(POINT{screenPoint.x + 1, screenPoint.y + 1}); return;
-    // The buttons of a maximized MDI child, in its frame's menu bar.
-    case 7:
-    case 60: SendToActiveMdiChild(SC_MINIMIZE); return;
-    case 8:
-    case 61: SendToActiveMdiChild(SC_RESTORE); return;
-    case 9:
-    case 62: SendToActiveMdiChild(SC_CLOSE); return;
-    default: PostMessageW(ctx_.Handle, SKIN_CAPTIONACTION, static_cast<WPARAM>(action), 0); return;
+        case 0:
+            if (HasCloseItem()) {
+                hoverTimer_->SetEnabled(false);
+                PostMessageW(ctx_.Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+            return;
+        case 1:
+        case 22:
+            if (enabled) Maximize();
+            return;
+        case 2:
+        case 23:
+            if (enabled) Minimize();
+            return;
+        case 3:
+        case 11:
+        case 12:
+            ShowSysMenu(POINT{screenPoint.x + 1, screenPoint.y + 1});
+            return;
+        // The buttons of a maximized MDI child, in its frame's menu bar.
+        case 7:
+        case 60:
+            SendToActiveMdiChild(SC_MINIMIZE);
+            return;
+        case 8:
+        case 61:
+            SendToActiveMdiChild(SC_RESTORE);
+            return;
+        case 9:
+        case 62:
+            SendToActiveMdiChild(SC_CLOSE);
+            return;
+        default:
+            PostMessageW(ctx_.Handle, SKIN_CAPTIONACTION, static_cast<WPARAM>(action), 0);
+            return;
     }
 }
 

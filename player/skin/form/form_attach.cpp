@@ -72,7 +72,9 @@ void TWinSkinForm::AttachForm(TSkinData* data, tk::TCustomForm* form) {
     ApplyFormColour();
 }
 
-void TWinSkinForm::AttachWindow(TSkinData* data) { Prepare(data); }
+void TWinSkinForm::AttachWindow(TSkinData* data) {
+    Prepare(data);
+}
 
 void TWinSkinForm::Prepare(TSkinData* data) {
     if (relay_ != nullptr) return;

@@ -14,7 +14,7 @@ namespace skin {
 
 namespace {
 
-constexpr int kMenuBarButtons = 100;                // Visibility of the buttons the menu bar shows
+constexpr int kMenuBarButtons = 100;  // Visibility of the buttons the menu bar shows
 constexpr UINT kRedrawFrame = RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME;
 constexpr uint32_t kScrollStyles = WS_HSCROLL | WS_VSCROLL;
 
@@ -31,8 +31,8 @@ void TWinSkinForm::FindMdiClient() {
 void TWinSkinForm::HookMdiClient() {
     if (ctx_.Frame.FormKind != fkMdiFrame || ctx_.MdiClient == nullptr || clientRelay_ != nullptr) return;
     menuUpdateSaved_ = ctx_.Skin->MenuUpdate();
-    clientRelay_ = ProcedureRelay::InstallFor(
-        tk::MakeWndMethod<TWinSkinForm, &TWinSkinForm::ClientWindowProc>(this), ctx_.MdiClient, false);
+    clientRelay_ = ProcedureRelay::InstallFor(tk::MakeWndMethod<TWinSkinForm, &TWinSkinForm::ClientWindowProc>(this),
+                                              ctx_.MdiClient, false);
     if (clientRelay_ != nullptr) oldClientProc_ = clientRelay_->OldWndProc();
 }
 
@@ -52,52 +52,54 @@ void TWinSkinForm::CallClientDefault(tk::TMessage& message) {
 void TWinSkinForm::ClientWindowProc(tk::TMessage& message) {
     ISkinManager& manager = EnsureSkinManager();
     switch (message.Msg) {
-    case WM_NCDESTROY:
-        CallClientDefault(message);
-        ReleaseMdiClient();
-        // Its children are gone with it: none of them is maximized any more.
-        manager.SetMaximizedMdiChild(false);
-        return;
-    case WM_NCCALCSIZE:
-        // The skinned frame has no room for the client's own scroll bars unless the skin asks.
-        if (ctx_.SkinFrame && (ctx_.Skin->Options() & SetBit(xoMDIScrollbar)) == 0) {
-            const auto style = static_cast<uint32_t>(GetWindowLongW(ctx_.MdiClient, GWL_STYLE));
-            if ((style & kScrollStyles) != 0)
-                SetWindowLongW(ctx_.MdiClient, GWL_STYLE, static_cast<LONG>(style & ~kScrollStyles));
-        }
-        CallClientDefault(message);
-        return;
-    case WM_MDICREATE:
-        ctx_.Skin->SetMenuUpdate(false);
-        CallClientDefault(message);
-        return;
-    case WM_MDIDESTROY:
-        CallClientDefault(message);
-        if (!ctx_.SkinFrame) return;
-        manager.SetMaximizedMdiChild(IsMdiChildMaximized(ctx_));
-        if (SendMessageW(ctx_.MdiClient, WM_MDIGETACTIVE, 0, 0) == 0 && ctx_.MenuBar != nullptr) {
-            ctx_.Skin->SetMenuUpdate(menuUpdateSaved_);
-            RebuildMdiMenuBar();
-        }
-        // The bar loses the buttons of a maximized child that went.
-        PaintNonClient(ctx_, nullptr);
-        return;
-    case WM_MDITILE:
-    case WM_MDICASCADE:
-        if (ctx_.SkinFrame && manager.MaxMdiChildShown()) manager.SetMaximizedMdiChild(false);
-        CallClientDefault(message);
-        return;
-    case WM_MDISETMENU:
-        CallClientDefault(message);
-        if (!ctx_.SkinFrame) return;
-        if (message.WParam != 0 && ctx_.MenuBar != nullptr) RebuildMdiMenuBar();
-        SetMenu(ctx_.Handle, nullptr);
-        return;
-    case SKIN_REDRAW:
-        RedrawWindow(ctx_.Handle, nullptr, nullptr, kRedrawFrame);
-        message.Result = 0;
-        return;
-    default: CallClientDefault(message); return;
+        case WM_NCDESTROY:
+            CallClientDefault(message);
+            ReleaseMdiClient();
+            // Its children are gone with it: none of them is maximized any more.
+            manager.SetMaximizedMdiChild(false);
+            return;
+        case WM_NCCALCSIZE:
+            // The skinned frame has no room for the client's own scroll bars unless the skin asks.
+            if (ctx_.SkinFrame && (ctx_.Skin->Options() & SetBit(xoMDIScrollbar)) == 0) {
+                const auto style = static_cast<uint32_t>(GetWindowLongW(ctx_.MdiClient, GWL_STYLE));
+                if ((style & kScrollStyles) != 0)
+                    SetWindowLongW(ctx_.MdiClient, GWL_STYLE, static_cast<LONG>(style & ~kScrollStyles));
+            }
+            CallClientDefault(message);
+            return;
+        case WM_MDICREATE:
+            ctx_.Skin->SetMenuUpdate(false);
+            CallClientDefault(message);
+            return;
+        case WM_MDIDESTROY:
+            CallClientDefault(message);
+            if (!ctx_.SkinFrame) return;
+            manager.SetMaximizedMdiChild(IsMdiChildMaximized(ctx_));
+            if (SendMessageW(ctx_.MdiClient, WM_MDIGETACTIVE, 0, 0) == 0 && ctx_.MenuBar != nullptr) {
+                ctx_.Skin->SetMenuUpdate(menuUpdateSaved_);
+                RebuildMdiMenuBar();
+            }
+            // The bar loses the buttons of a maximized child that went.
+            PaintNonClient(ctx_, nullptr);
+            return;
+        case WM_MDITILE:
+        case WM_MDICASCADE:
+            if (ctx_.SkinFrame && manager.MaxMdiChildShown()) manager.SetMaximizedMdiChild(false);
+            CallClientDefault(message);
+            return;
+        case WM_MDISETMENU:
+            CallClientDefault(message);
+            if (!ctx_.SkinFrame) return;
+            if (message.WParam != 0 && ctx_.MenuBar != nullptr) RebuildMdiMenuBar();
+            SetMenu(ctx_.Handle, nullptr);
+            return;
+        case SKIN_REDRAW:
+            RedrawWindow(ctx_.Handle, nullptr, nullptr, kRedrawFrame);
+            message.Result = 0;
+            return;
+        default:
+            CallClientDefault(message);
+            return;
     }
 }
 
@@ -128,7 +130,9 @@ std::vector<TWinSysButton*> TWinSkinForm::MenuBarButtons() const {
     return buttons;
 }
 
-void TWinSkinForm::MenuBarShowsMdiChildButtons() { EnsureSkinManager().SetMaximizedMdiChild(true); }
+void TWinSkinForm::MenuBarShowsMdiChildButtons() {
+    EnsureSkinManager().SetMaximizedMdiChild(true);
+}
 
 // While a child is maximized every child shows the native caption (the system draws the
 // maximized one's frame inside the client, the others are hidden behind it); afterwards each
@@ -156,19 +160,21 @@ void TWinSkinForm::MaximizedMdiChildShown(bool shown) {
 // normal one is sized to the skinned frame.
 void TWinSkinForm::StartMdiChild() {
     switch (ctx_.Frame.WindowState) {
-    case wsMaximized: {
-        HWND client = EnsureSkinManager().MdiClientWindow();
-        if (client == nullptr) client = GetParent(ctx_.Handle);
-        PostMessageW(client, SKIN_REDRAW, reinterpret_cast<WPARAM>(ctx_.Handle), 0);
-        break;
-    }
-    case wsMinimized: SetCaptionStyle(true); break;
-    default:
-        ctx_.SkinState = ssFirstSizing;
-        ResizeToSkin(false);
-        ctx_.SkinState = ssSkinned;
-        RefreshRegionAndFrame(ctx_);
-        break;
+        case wsMaximized: {
+            HWND client = EnsureSkinManager().MdiClientWindow();
+            if (client == nullptr) client = GetParent(ctx_.Handle);
+            PostMessageW(client, SKIN_REDRAW, reinterpret_cast<WPARAM>(ctx_.Handle), 0);
+            break;
+        }
+        case wsMinimized:
+            SetCaptionStyle(true);
+            break;
+        default:
+            ctx_.SkinState = ssFirstSizing;
+            ResizeToSkin(false);
+            ctx_.SkinState = ssSkinned;
+            RefreshRegionAndFrame(ctx_);
+            break;
     }
     mdiChildWasMaximized_ = ctx_.Frame.WindowState == wsMaximized;
 }
@@ -179,7 +185,8 @@ void TWinSkinForm::NoteMdiChildSize(WPARAM sizeType) {
     const bool maximized = sizeType == SIZE_MAXIMIZED;
     if (maximized == mdiChildWasMaximized_) return;
     mdiChildWasMaximized_ = maximized;
-    if (HWND client = GetParent(ctx_.Handle)) PostMessageW(client, SKIN_REDRAW, reinterpret_cast<WPARAM>(ctx_.Handle), 0);
+    if (HWND client = GetParent(ctx_.Handle))
+        PostMessageW(client, SKIN_REDRAW, reinterpret_cast<WPARAM>(ctx_.Handle), 0);
 }
 
 }  // namespace skin

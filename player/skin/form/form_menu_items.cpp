@@ -18,7 +18,9 @@ namespace {
 constexpr UINT kFirstOwnId = 1, kLastOwnId = 4095;
 constexpr int kMenuTextLimit = 80;
 
-bool IsOwnId(UINT id) { return id >= kFirstOwnId && id <= kLastOwnId; }
+bool IsOwnId(UINT id) {
+    return id >= kFirstOwnId && id <= kLastOwnId;
+}
 
 std::wstring Win32ItemText(HMENU menu, UINT id) {
     char text[kMenuTextLimit + 1] = {};

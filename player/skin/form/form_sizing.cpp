@@ -106,10 +106,17 @@ void TWinSkinForm::HandleSize(tk::TMessage& message) {
     CallDefault(message);
     FormFrameState& f = ctx_.Frame;
     switch (message.WParam) {
-    case SIZE_RESTORED: f.WindowState = wsNormal; break;
-    case SIZE_MINIMIZED: f.WindowState = wsMinimized; break;
-    case SIZE_MAXIMIZED: f.WindowState = wsMaximized; break;
-    default: break;
+        case SIZE_RESTORED:
+            f.WindowState = wsNormal;
+            break;
+        case SIZE_MINIMIZED:
+            f.WindowState = wsMinimized;
+            break;
+        case SIZE_MAXIMIZED:
+            f.WindowState = wsMaximized;
+            break;
+        default:
+            break;
     }
     if (f.IsMdiChild()) NoteMdiChildSize(message.WParam);
     if (f.WindowState == wsMinimized) return;
@@ -127,18 +134,20 @@ void TWinSkinForm::HandleGetMinMaxInfo(tk::TMessage& message) {
 // The skinned system menu sends its system commands as WM_COMMAND.
 void TWinSkinForm::HandleCommand(tk::TMessage& message) {
     switch (LOWORD(message.WParam)) {
-    case SC_SIZE:
-    case SC_MOVE:
-    case SC_MINIMIZE:
-    case SC_MAXIMIZE:
-    case SC_NEXTWINDOW:
-    case SC_PREVWINDOW:
-    case SC_CLOSE:
-    case SC_RESTORE:
-        PostMessageW(ctx_.Handle, WM_SYSCOMMAND, LOWORD(message.WParam), 0);
-        message.Result = 0;
-        return;
-    default: CallDefault(message); return;
+        case SC_SIZE:
+        case SC_MOVE:
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+        case SC_CLOSE:
+        case SC_RESTORE:
+            PostMessageW(ctx_.Handle, WM_SYSCOMMAND, LOWORD(message.WParam), 0);
+            message.Result = 0;
+            return;
+        default:
+            CallDefault(message);
+            return;
     }
 }
 

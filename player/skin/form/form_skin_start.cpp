@@ -26,7 +26,7 @@ void TWinSkinForm::HandleSkinStart() {
     if (ctx_.SkinState == ssAttached && ctx_.SkinFrame && frame.IsMdiChild()) {
         StartMdiChild();
     } else if (ctx_.SkinState == ssAttached && ctx_.SkinFrame && !isChild_ && frame.HasCaption() &&
-        frame.WindowState != wsMinimized && !frame.IsMdiChild()) {
+               frame.WindowState != wsMinimized && !frame.IsMdiChild()) {
         ctx_.SkinState = ssFirstSizing;
         ResizeToSkin(false);
         ctx_.SkinState = ssSkinned;

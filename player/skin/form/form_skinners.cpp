@@ -62,6 +62,8 @@ void TWinSkinForm::FreeTransientSkinners() {
     }
 }
 
-void TWinSkinForm::SkinWindowByClass(HWND window) { ControlDispatch(*this).SkinWindowByClass(window); }
+void TWinSkinForm::SkinWindowByClass(HWND window) {
+    ControlDispatch(*this).SkinWindowByClass(window);
+}
 
 }  // namespace skin

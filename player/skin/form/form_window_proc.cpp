@@ -11,22 +11,30 @@ namespace skin {
 void TWinSkinForm::FormWindowProc(tk::TMessage& message) {
     accelHandled_ = false;
     switch (message.Msg) {
-    case WM_SETTEXT: HandleSetText(message); return;
-    case SKIN_RECOLOR:
-        Recolor();
-        ncHandled_ = true;
-        return;
-    case tk::CM_DIALOGKEY: HandleDialogKey(message); return;
-    case SKIN_FRAMEREGION:
-        if (message.LParam != kSkinMagic) return;  // not ours: swallowed, as it always was
-        if (message.WParam != 0) {
-            tk::TMessage paint{WM_NCPAINT, message.WParam, 0, 0};
-            HandleNCPaint(ctx_, paint, [this](tk::TMessage& m) { CallDefault(m); });
-        }
-        message.Result = kSkinMagic;
-        return;
-    case SKIN_PRESENT: message.Result = message.LParam == kSkinMagic ? kSkinMagic : 1; return;
-    default: oldFormProc_(message); return;
+        case WM_SETTEXT:
+            HandleSetText(message);
+            return;
+        case SKIN_RECOLOR:
+            Recolor();
+            ncHandled_ = true;
+            return;
+        case tk::CM_DIALOGKEY:
+            HandleDialogKey(message);
+            return;
+        case SKIN_FRAMEREGION:
+            if (message.LParam != kSkinMagic) return;  // not ours: swallowed, as it always was
+            if (message.WParam != 0) {
+                tk::TMessage paint{WM_NCPAINT, message.WParam, 0, 0};
+                HandleNCPaint(ctx_, paint, [this](tk::TMessage& m) { CallDefault(m); });
+            }
+            message.Result = kSkinMagic;
+            return;
+        case SKIN_PRESENT:
+            message.Result = message.LParam == kSkinMagic ? kSkinMagic : 1;
+            return;
+        default:
+            oldFormProc_(message);
+            return;
     }
 }
 
@@ -61,7 +69,8 @@ void TWinSkinForm::HandleSetText(tk::TMessage& message) {
 void TWinSkinForm::HandleDialogKey(tk::TMessage& message) {
     oldFormProc_(message);
     if (message.Result != 0) return;
-    const bool altOnly = (message.LParam & (1 << 29)) != 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
+    const bool altOnly =
+        (message.LParam & (1 << 29)) != 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_SHIFT) >= 0;
     TMenuBtn* item = ctx_.MenuBar != nullptr && altOnly
                          ? ctx_.MenuBar->FindByAccelerator(static_cast<wchar_t>(message.WParam))
                          : nullptr;

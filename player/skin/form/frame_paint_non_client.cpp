@@ -145,11 +145,17 @@ void ReadWindowState(FramePaintContext& frame) {
     placement.length = sizeof placement;
     if (!GetWindowPlacement(frame.Handle, &placement)) return;
     switch (placement.showCmd) {
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE: frame.Frame.WindowState = wsMinimized; break;
-    case SW_SHOWMAXIMIZED: frame.Frame.WindowState = wsMaximized; break;
-    default: frame.Frame.WindowState = wsNormal; break;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+        case SW_SHOWMINNOACTIVE:
+            frame.Frame.WindowState = wsMinimized;
+            break;
+        case SW_SHOWMAXIMIZED:
+            frame.Frame.WindowState = wsMaximized;
+            break;
+        default:
+            frame.Frame.WindowState = wsNormal;
+            break;
     }
 }
 

@@ -35,14 +35,14 @@ struct FramePaintContext {
     TSkinData* Skin = nullptr;
     FormFrameState Frame;  // the painter writes WindowWidth and WindowHeight
     int SkinState = ssAttached;
-    bool SkinFrame = false;       // the skin draws frame, caption and menu bar
+    bool SkinFrame = false;  // the skin draws frame, caption and menu bar
     HMENU SystemMenu = nullptr;
-    bool IsUnicode = false;       // the window text is read as wide text
+    bool IsUnicode = false;  // the window text is read as wide text
     tk::TFont* CaptionFont = nullptr;
-    tk::TBitmap FrameBitmap;      // the caption buffer
+    tk::TBitmap FrameBitmap;                                 // the caption buffer
     std::vector<std::unique_ptr<TWinSysButton>> SysButtons;  // in the skin's order
-    CaptionPlacement Placement;   // TitleTextRect and RightButtonsLeft of the last layout
-    RECT WindowRect{};            // screen, as last read
+    CaptionPlacement Placement;                              // TitleTextRect and RightButtonsLeft of the last layout
+    RECT WindowRect{};                                       // screen, as last read
     bool OwnRegion = false;
     HRGN RegionHandle = nullptr;  // the region given to the window; the system owns it after SetWindowRgn
     int RegionWidth = 0, RegionHeight = 0;

@@ -32,7 +32,8 @@ NonClientPlan PlanNonClient(const FormFrameState& form) {
     };
     plan.CaptionBuffer = SliceRect{0, 0, w, form.BorderTop};
     plan.CaptionRect = SliceRect{form.BorderLeft, 0, w - form.BorderRight, form.BorderTop};
-    plan.BandRect = SliceRect{form.BorderLeft, form.BorderTop, w - form.BorderRight, form.BorderTop + form.MenuBarHeight};
+    plan.BandRect =
+        SliceRect{form.BorderLeft, form.BorderTop, w - form.BorderRight, form.BorderTop + form.MenuBarHeight};
     if (form.HasMenuBar) plan.Band = MenuBand::MenuBar;
     else if (form.MenuBarHeight > 0) plan.Band = MenuBand::Brush;
     return plan;

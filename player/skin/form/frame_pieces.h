@@ -13,9 +13,9 @@ namespace skin {
 enum TBorderPiece { bpLeft = 1, bpRight = 2, bpTop = 3, bpBottom = 4 };
 
 struct BorderPieceLook {
-    int FrameIndex = 1;   // 1 active, 2 inactive; 1 always for a one-frame picture
+    int FrameIndex = 1;                            // 1 active, 2 inactive; 1 always for a one-frame picture
     FrameLayout Layout = FrameLayout::SideBySide;  // the caption and bottom stack their frames
-    bool TileCentre = false;  // Tile 1 stretches the centre, any other value tiles it
+    bool TileCentre = false;                       // Tile 1 stretches the centre, any other value tiles it
 };
 
 // frameCount below 1 counts as 1.

@@ -45,8 +45,8 @@ HRGN BuildFrameRegion(FramePaintContext& frame, int w, int h) {
     if (!f.HasCaption()) return region;
     const SkinModel& model = *frame.Skin;
     AddTo(region, PartRegion(frame, bpLeft, RECT{0, 0, f.BorderLeft, h}, PieceTransparent(model, bpLeft) && h > 1));
-    AddTo(region, PartRegion(frame, bpRight, RECT{w - f.BorderRight, 0, w, h},
-                             PieceTransparent(model, bpRight) && h > 1));
+    AddTo(region,
+          PartRegion(frame, bpRight, RECT{w - f.BorderRight, 0, w, h}, PieceTransparent(model, bpRight) && h > 1));
     AddTo(region, PartRegion(frame, bpBottom, RECT{f.BorderLeft, h - f.BorderBottom, w - f.BorderRight, h},
                              PieceTransparent(model, bpBottom) && f.BorderBottom >= 2));
     AddTo(region, PartRegion(frame, bpTop, RECT{f.BorderLeft, 0, w - f.BorderRight, f.BorderTop},
@@ -113,12 +113,15 @@ void HandleNCCalcSize(FramePaintContext& frame, tk::TMessage& message, const Cal
     const int cx = proposed.right - proposed.left, cy = proposed.bottom - proposed.top;
     const NCCalcSizeAnswer answer = HandleNCCalcSize(true, x, y, cx, cy, frame.Frame);
     switch (answer.Action) {
-    case NCCalcSizeAnswer::Default: break;
-    case NCCalcSizeAnswer::CopyFirst: params->rgrc[1] = params->rgrc[0]; break;
-    case NCCalcSizeAnswer::Skinned:
-        params->rgrc[0] = ToRect(answer.Client);
-        params->rgrc[1] = params->rgrc[0];
-        break;
+        case NCCalcSizeAnswer::Default:
+            break;
+        case NCCalcSizeAnswer::CopyFirst:
+            params->rgrc[1] = params->rgrc[0];
+            break;
+        case NCCalcSizeAnswer::Skinned:
+            params->rgrc[0] = ToRect(answer.Client);
+            params->rgrc[1] = params->rgrc[0];
+            break;
     }
     message.Result = answer.Result;
 }

@@ -54,9 +54,8 @@ void DrawTitleText(FramePaintContext& frame, tk::TCanvas& canvas, const RECT& ti
     canvas.DrawText(text, measured, DT_CALCRECT | DT_NOCLIP);
     const TitleTextStyle style = frame.Skin->Title ? TitleTextStyleOf(*frame.Skin->Title) : TitleTextStyle{};
     const SliceRect caption{title.left, title.top, title.right, title.bottom};
-    const TitleTextPlacement placed =
-        PlaceTitleText(caption, measured.right - measured.left, measured.bottom - measured.top, style, frame.Frame,
-                       frame.Placement);
+    const TitleTextPlacement placed = PlaceTitleText(
+        caption, measured.right - measured.left, measured.bottom - measured.top, style, frame.Frame, frame.Placement);
 
     if (style.HasTextBack) {
         // Two frames stacked (active, inactive); only the caps keep their width.

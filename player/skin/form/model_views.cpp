@@ -45,7 +45,9 @@ TitleTextStyle TitleTextStyleOf(const TDataSkinTitle& t) {
     return style;
 }
 
-int MenuBarLeftWidth(const SkinModel& model) { return model.MenuBar ? model.MenuBar->LeftWidth : 0; }
+int MenuBarLeftWidth(const SkinModel& model) {
+    return model.MenuBar ? model.MenuBar->LeftWidth : 0;
+}
 
 BorderSizes ComputeBorderSizes(const SkinModel& model, TBorderKind kind) {
     if (model.NoSkin) return {};
@@ -55,10 +57,14 @@ BorderSizes ComputeBorderSizes(const SkinModel& model, TBorderKind kind) {
 
 TDataSkinBorder* BorderObject(const SkinModel& model, TBorderPiece piece) {
     switch (piece) {
-    case bpLeft: return model.Left.get();
-    case bpRight: return model.Right.get();
-    case bpTop: return model.Top.get();
-    case bpBottom: return model.Bottom.get();
+        case bpLeft:
+            return model.Left.get();
+        case bpRight:
+            return model.Right.get();
+        case bpTop:
+            return model.Top.get();
+        case bpBottom:
+            return model.Bottom.get();
     }
     return nullptr;
 }

@@ -56,7 +56,8 @@ void ProcedureRelay::HookControl(tk::TControl* control, const tk::TWndMethod& co
 }
 
 bool ProcedureRelay::OnTopOfWindow() const {
-    const LONG_PTR current = unicode_ ? GetWindowLongPtrW(window_, GWLP_WNDPROC) : GetWindowLongPtrA(window_, GWLP_WNDPROC);
+    const LONG_PTR current =
+        unicode_ ? GetWindowLongPtrW(window_, GWLP_WNDPROC) : GetWindowLongPtrA(window_, GWLP_WNDPROC);
     return current == reinterpret_cast<LONG_PTR>(instance_);
 }
 

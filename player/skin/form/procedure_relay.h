@@ -13,7 +13,7 @@
 namespace tk {
 class TControl;
 class TCustomForm;
-}
+}  // namespace tk
 
 namespace skin {
 
@@ -56,7 +56,7 @@ private:
     static LRESULT __stdcall WindowEntry(void* self, HWND window, UINT msg, WPARAM wparam, LPARAM lparam);
     static void FormEntry(void* self, tk::TMessage& message);
 
-    tk::TWndMethod windowTarget_;   // the skinner's procedures; both empty once released
+    tk::TWndMethod windowTarget_;  // the skinner's procedures; both empty once released
     tk::TWndMethod controlTarget_;
     HWND window_;
     bool unicode_;

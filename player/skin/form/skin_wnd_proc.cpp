@@ -27,61 +27,61 @@ void TWinSkinForm::SkinWndProc(tk::TMessage& message) {
 
 bool TWinSkinForm::DispatchStageOne(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_NCPAINT:
-        if (ctx_.SkinState != ssAttached) return false;
-        message.Result = 0;
-        return true;
-    case WM_ERASEBKGND:
-        CallDefault(message);
-        if (form_ == nullptr && ctx_.Skin->BackgroundBrush != nullptr) {
-            RECT client{};
-            GetClientRect(ctx_.Handle, &client);
-            FillRect(reinterpret_cast<HDC>(message.WParam), &client, ctx_.Skin->BackgroundBrush);
+        case WM_NCPAINT:
+            if (ctx_.SkinState != ssAttached) return false;
+            message.Result = 0;
+            return true;
+        case WM_ERASEBKGND:
+            CallDefault(message);
+            if (form_ == nullptr && ctx_.Skin->BackgroundBrush != nullptr) {
+                RECT client{};
+                GetClientRect(ctx_.Handle, &client);
+                FillRect(reinterpret_cast<HDC>(message.WParam), &client, ctx_.Skin->BackgroundBrush);
+                message.Result = 1;
+            }
+            return true;
+        case WM_NCDESTROY:
+            ctx_.SkinState = ssDestroying;
+            UnskinForDestroy();
+            CallDefault(message);
+            ctx_.SkinState = ssDestroyed;
+            return true;
+        case WM_NCACTIVATE:
+            if (ctx_.SkinState != ssAttached || ctx_.Frame.IsMdiChild()) return false;
+            message.Result = 0;
+            return true;
+        case kThemeCaptionMessage:
+            message.Result = 0;
+            return true;
+        case WM_INITMENUPOPUP:
+            EnsureSkinManager().SetMenuKind(reinterpret_cast<HMENU>(message.WParam) == ctx_.SystemMenu ? 2 : 1);
+            CallDefault(message);
+            return true;
+        case WM_CTLCOLORBTN:
+            CallDefault(message);
+            if (form_ == nullptr) SetBkMode(reinterpret_cast<HDC>(message.WParam), TRANSPARENT);
+            return true;
+        case WM_CTLCOLORSTATIC:
+            CallDefault(message);
+            if (form_ == nullptr) {
+                SetBkMode(reinterpret_cast<HDC>(message.WParam), TRANSPARENT);
+                message.Result = reinterpret_cast<LRESULT>(ctx_.Skin->BackgroundBrush);
+            }
+            return true;
+        case SKIN_START:
+            HandleSkinStart();
+            message.Result = 0;
+            return true;
+        case SKIN_RESKINSCROLL:
+            ControlDispatch(*this).ReskinScrollbar(reinterpret_cast<HWND>(message.WParam));
+            message.Result = 0;
+            return true;
+        case SKIN_QUERY:
             message.Result = 1;
-        }
-        return true;
-    case WM_NCDESTROY:
-        ctx_.SkinState = ssDestroying;
-        UnskinForDestroy();
-        CallDefault(message);
-        ctx_.SkinState = ssDestroyed;
-        return true;
-    case WM_NCACTIVATE:
-        if (ctx_.SkinState != ssAttached || ctx_.Frame.IsMdiChild()) return false;
-        message.Result = 0;
-        return true;
-    case kThemeCaptionMessage:
-        message.Result = 0;
-        return true;
-    case WM_INITMENUPOPUP:
-        EnsureSkinManager().SetMenuKind(reinterpret_cast<HMENU>(message.WParam) == ctx_.SystemMenu ? 2 : 1);
-        CallDefault(message);
-        return true;
-    case WM_CTLCOLORBTN:
-        CallDefault(message);
-        if (form_ == nullptr) SetBkMode(reinterpret_cast<HDC>(message.WParam), TRANSPARENT);
-        return true;
-    case WM_CTLCOLORSTATIC:
-        CallDefault(message);
-        if (form_ == nullptr) {
-            SetBkMode(reinterpret_cast<HDC>(message.WParam), TRANSPARENT);
-            message.Result = reinterpret_cast<LRESULT>(ctx_.Skin->BackgroundBrush);
-        }
-        return true;
-    case SKIN_START:
-        HandleSkinStart();
-        message.Result = 0;
-        return true;
-    case SKIN_RESKINSCROLL:
-        ControlDispatch(*this).ReskinScrollbar(reinterpret_cast<HWND>(message.WParam));
-        message.Result = 0;
-        return true;
-    case SKIN_QUERY:
-        message.Result = 1;
-        PostMessageW(ctx_.Handle, SKIN_APPLIED, 0, kSkinMagic);
-        return true;
-    default:
-        return false;
+            PostMessageW(ctx_.Handle, SKIN_APPLIED, 0, kSkinMagic);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -91,19 +91,36 @@ void TWinSkinForm::DispatchStageTwo(tk::TMessage& message) {
         return;
     }
     switch (message.Msg) {
-    case WM_SIZE: HandleSize(message); return;
-    case WM_ACTIVATE: ctx_.Frame.WindowActive = LOWORD(message.WParam) != WA_INACTIVE; break;
-    case WM_NCACTIVATE: ctx_.Frame.WindowActive = message.WParam != 0; break;
-    case WM_GETMINMAXINFO: HandleGetMinMaxInfo(message); return;
-    case WM_WINDOWPOSCHANGED:
-        ReadWindowState(ctx_);
-        CallDefault(message);
-        return;
-    case WM_COMMAND: HandleCommand(message); return;
-    case WM_SYSCOMMAND: HandleSysCommand(message); return;
-    case SKIN_OPENMENUAT: HandleOpenMenuAt(message); return;
-    case tk::CM_MENUCHANGED: HandleMenuChanged(message); return;
-    default: break;
+        case WM_SIZE:
+            HandleSize(message);
+            return;
+        case WM_ACTIVATE:
+            ctx_.Frame.WindowActive = LOWORD(message.WParam) != WA_INACTIVE;
+            break;
+        case WM_NCACTIVATE:
+            ctx_.Frame.WindowActive = message.WParam != 0;
+            break;
+        case WM_GETMINMAXINFO:
+            HandleGetMinMaxInfo(message);
+            return;
+        case WM_WINDOWPOSCHANGED:
+            ReadWindowState(ctx_);
+            CallDefault(message);
+            return;
+        case WM_COMMAND:
+            HandleCommand(message);
+            return;
+        case WM_SYSCOMMAND:
+            HandleSysCommand(message);
+            return;
+        case SKIN_OPENMENUAT:
+            HandleOpenMenuAt(message);
+            return;
+        case tk::CM_MENUCHANGED:
+            HandleMenuChanged(message);
+            return;
+        default:
+            break;
     }
     const bool maximizedMdiChild = ctx_.Frame.IsMdiChild() && ctx_.Frame.WindowState == wsMaximized;
     if (maximizedMdiChild || ctx_.SkinState == ssAttached || !DispatchFrameMessages(message)) CallDefault(message);
@@ -113,23 +130,47 @@ void TWinSkinForm::DispatchStageTwo(tk::TMessage& message) {
 bool TWinSkinForm::DispatchFrameMessages(tk::TMessage& message) {
     const CallDefaultProc callDefault = [this](tk::TMessage& m) { CallDefault(m); };
     switch (message.Msg) {
-    case WM_DRAWITEM: HandleDrawItem(message); return true;
-    case WM_MEASUREITEM: HandleMeasureItem(message); return true;
-    case WM_WINDOWPOSCHANGING: return false;
-    case WM_NCCALCSIZE: HandleNCCalcSize(ctx_, message, callDefault); return true;
-    case WM_NCPAINT: HandleNCPaint(ctx_, message, callDefault); return true;
-    case SKIN_PAINTFRAME:
-        PaintNonClient(ctx_, nullptr);
-        message.Result = 0;
-        return true;
-    case WM_NCHITTEST: HandleNCHitTest(message); return true;
-    case WM_NCMOUSEMOVE: HandleNCMouseMove(message); return true;
-    case WM_NCLBUTTONDOWN: HandleNCLButtonDown(message); return true;
-    case WM_NCLBUTTONUP: HandleNCLButtonUp(message); return true;
-    case WM_NCLBUTTONDBLCLK: HandleNCLButtonDblClk(message); return true;
-    case WM_NCRBUTTONDOWN: HandleNCRButtonDown(message); return true;
-    case WM_NCACTIVATE: HandleNCActivate(message); return true;
-    default: return false;
+        case WM_DRAWITEM:
+            HandleDrawItem(message);
+            return true;
+        case WM_MEASUREITEM:
+            HandleMeasureItem(message);
+            return true;
+        case WM_WINDOWPOSCHANGING:
+            return false;
+        case WM_NCCALCSIZE:
+            HandleNCCalcSize(ctx_, message, callDefault);
+            return true;
+        case WM_NCPAINT:
+            HandleNCPaint(ctx_, message, callDefault);
+            return true;
+        case SKIN_PAINTFRAME:
+            PaintNonClient(ctx_, nullptr);
+            message.Result = 0;
+            return true;
+        case WM_NCHITTEST:
+            HandleNCHitTest(message);
+            return true;
+        case WM_NCMOUSEMOVE:
+            HandleNCMouseMove(message);
+            return true;
+        case WM_NCLBUTTONDOWN:
+            HandleNCLButtonDown(message);
+            return true;
+        case WM_NCLBUTTONUP:
+            HandleNCLButtonUp(message);
+            return true;
+        case WM_NCLBUTTONDBLCLK:
+            HandleNCLButtonDblClk(message);
+            return true;
+        case WM_NCRBUTTONDOWN:
+            HandleNCRButtonDown(message);
+            return true;
+        case WM_NCACTIVATE:
+            HandleNCActivate(message);
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -25,7 +25,9 @@ std::wstring FromAnsi(const char* text) {
 
 }  // namespace
 
-bool IsNt4(uint32_t version) { return (version & 0x80000000u) == 0 && (version & 0xFF) < 5; }
+bool IsNt4(uint32_t version) {
+    return (version & 0x80000000u) == 0 && (version & 0xFF) < 5;
+}
 
 std::vector<SysMenuEntry> FixedSysMenu(const SysMenuWindow& window) {
     std::vector<SysMenuEntry> entries;
@@ -45,22 +47,27 @@ SysMenuEntry MirrorSysMenuItem(UINT id, UINT state, const std::wstring& text, co
     entry.Tag = static_cast<int>(id);
     const TWindowState ws = window.WindowState;
     switch (id) {
-    case SC_SIZE:
-    case SC_MOVE: entry.Enabled = ws != wsMaximized; break;
-    case SC_MINIMIZE:
-        entry.ImageIndex = smiMinimize;
-        entry.Enabled = ws != wsMinimized && window.MinimizeBox;
-        break;
-    case SC_MAXIMIZE:
-        entry.ImageIndex = smiMaximize;
-        entry.Enabled = ws != wsMaximized && window.MaximizeBox;
-        break;
-    case SC_CLOSE: entry.ImageIndex = smiClose; break;
-    case SC_RESTORE:
-        entry.ImageIndex = smiRestore;
-        entry.Enabled = ws != wsNormal;
-        break;
-    default: break;
+        case SC_SIZE:
+        case SC_MOVE:
+            entry.Enabled = ws != wsMaximized;
+            break;
+        case SC_MINIMIZE:
+            entry.ImageIndex = smiMinimize;
+            entry.Enabled = ws != wsMinimized && window.MinimizeBox;
+            break;
+        case SC_MAXIMIZE:
+            entry.ImageIndex = smiMaximize;
+            entry.Enabled = ws != wsMaximized && window.MaximizeBox;
+            break;
+        case SC_CLOSE:
+            entry.ImageIndex = smiClose;
+            break;
+        case SC_RESTORE:
+            entry.ImageIndex = smiRestore;
+            entry.Enabled = ws != wsNormal;
+            break;
+        default:
+            break;
     }
     // Only an item both grayed and disabled is taken as disabled; one of the two alone is not.
     if (state == (MF_GRAYED | MF_DISABLED)) entry.Enabled = false;

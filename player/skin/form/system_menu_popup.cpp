@@ -45,7 +45,10 @@ void TWinSkinForm::BuildSysMenuPopup() {
         item->SetShortCut(entry.ShortCut);
         const int tag = entry.Tag;
         if (fixed) item->OnClick = [this, tag](tk::TObject*) { RunFixedSysMenuAction(tag); };
-        else item->OnClick = [this, tag](tk::TObject*) { PostMessageW(ctx_.Handle, WM_SYSCOMMAND, static_cast<WPARAM>(tag), 0); };
+        else
+            item->OnClick = [this, tag](tk::TObject*) {
+                PostMessageW(ctx_.Handle, WM_SYSCOMMAND, static_cast<WPARAM>(tag), 0);
+            };
         sysMenuPopup_->Items()->Add(item);
     }
     // Measured and drawn by the skin like the form's own popups, whatever SkinControls says.
@@ -54,14 +57,21 @@ void TWinSkinForm::BuildSysMenuPopup() {
 
 void TWinSkinForm::RunFixedSysMenuAction(int action) {
     switch (action) {
-    case fsaRestore: Restore(); return;
-    case fsaMaximize: Maximize(); return;
-    case fsaMinimize: Minimize(); return;
-    case fsaClose:
-        hoverTimer_->SetEnabled(false);
-        PostMessageW(ctx_.Handle, WM_CLOSE, 0, 0);
-        return;
-    default: return;
+        case fsaRestore:
+            Restore();
+            return;
+        case fsaMaximize:
+            Maximize();
+            return;
+        case fsaMinimize:
+            Minimize();
+            return;
+        case fsaClose:
+            hoverTimer_->SetEnabled(false);
+            PostMessageW(ctx_.Handle, WM_CLOSE, 0, 0);
+            return;
+        default:
+            return;
     }
 }
 

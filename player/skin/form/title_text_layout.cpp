@@ -3,17 +3,21 @@
 namespace skin {
 namespace {
 
-constexpr int kButtonGap = 5;       // between the title and the right-aligned buttons
-constexpr int kDialogIconRoom = 16; // the icon room that dialog-kind frames give back to the title
+constexpr int kButtonGap = 5;        // between the title and the right-aligned buttons
+constexpr int kDialogIconRoom = 16;  // the icon room that dialog-kind frames give back to the title
 
 int HorizontalShift(const TitleTextStyle& style, bool rightToLeft, int freeWidth) {
     const int rightAligned = freeWidth - style.TextRightClip;
     if (rightToLeft) return rightAligned;
     switch (style.TextAlignment) {
-    case 0: return style.TextShift;
-    case 1: return freeWidth / 2;
-    case 2: return rightAligned;
-    default: return 0;
+        case 0:
+            return style.TextShift;
+        case 1:
+            return freeWidth / 2;
+        case 2:
+            return rightAligned;
+        default:
+            return 0;
     }
 }
 

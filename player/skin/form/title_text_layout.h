@@ -18,8 +18,8 @@ struct TitleTextStyle {
     bool HasTextBack = false;               // the "TextBack" picture is not empty
 };
 
-constexpr uint32_t kTitleDrawFlags = 0x8020;    // DT_SINGLELINE | DT_END_ELLIPSIS
-constexpr uint32_t kTitleDrawFlagsRtl = 0x8022; // ... | DT_RIGHT
+constexpr uint32_t kTitleDrawFlags = 0x8020;     // DT_SINGLELINE | DT_END_ELLIPSIS
+constexpr uint32_t kTitleDrawFlagsRtl = 0x8022;  // ... | DT_RIGHT
 
 struct TitleTextPlacement {
     SliceRect TitleTextRect;  // the text with its background caps: where the buttons beside it go

@@ -25,7 +25,7 @@ class TControl;
 class TCustomForm;
 class TMenuItem;
 class TPopupMenu;
-}
+}  // namespace tk
 
 namespace skin {
 
@@ -201,12 +201,12 @@ private:
 
     FramePaintContext ctx_;
     tk::TCustomForm* form_ = nullptr;
-    ProcedureRelay* relay_ = nullptr;  // non-null exactly while the procedures are replaced
+    ProcedureRelay* relay_ = nullptr;        // non-null exactly while the procedures are replaced
     ProcedureRelay* clientRelay_ = nullptr;  // an MDI frame's client, while its procedure is replaced
     WNDPROC oldClientProc_ = nullptr;
-    bool menuUpdateSaved_ = false;           // the skin data's MenuUpdate when an MDI frame was attached
-    bool mdiChildWasMaximized_ = false;      // an MDI child's last WM_SIZE was SIZE_MAXIMIZED
-    WNDPROC oldWndProc_ = nullptr;     // kept past the relay: WM_NCDESTROY still calls it
+    bool menuUpdateSaved_ = false;       // the skin data's MenuUpdate when an MDI frame was attached
+    bool mdiChildWasMaximized_ = false;  // an MDI child's last WM_SIZE was SIZE_MAXIMIZED
+    WNDPROC oldWndProc_ = nullptr;       // kept past the relay: WM_NCDESTROY still calls it
     tk::TWndMethod oldFormProc_;
     tk::TTimer* hoverTimer_ = nullptr;
     tk::TFont captionFont_;

@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kBytesPerPixel = 3;
 
-uint8_t* Pixel(tk::TBitmap& bitmap, int x, int y) { return bitmap.ScanLine(y) + kBytesPerPixel * x; }
+uint8_t* Pixel(tk::TBitmap& bitmap, int x, int y) {
+    return bitmap.ScanLine(y) + kBytesPerPixel * x;
+}
 
 template <class Change>
 void ForEachPixel(tk::TBitmap& bitmap, Change change) {

@@ -11,9 +11,13 @@ namespace skin {
 namespace {
 
 #ifdef _WIN32
-uint32_t DefaultResolver(int index) { return GetSysColor(index); }
+uint32_t DefaultResolver(int index) {
+    return GetSysColor(index);
+}
 #else
-uint32_t DefaultResolver(int) { return 0; }
+uint32_t DefaultResolver(int) {
+    return 0;
+}
 #endif
 
 SystemColourResolver& CurrentResolver() {
@@ -26,7 +30,9 @@ uint32_t Resolved(tk::TColor colour) {
     return CurrentResolver()(tk::SystemColorIndex(colour));
 }
 
-int Channel(uint32_t colour, int channel) { return static_cast<int>((colour >> (8 * channel)) & 0xFF); }
+int Channel(uint32_t colour, int channel) {
+    return static_cast<int>((colour >> (8 * channel)) & 0xFF);
+}
 
 }  // namespace
 

@@ -12,7 +12,8 @@ namespace skin {
 // Turns a system colour index into its RGB value: GetSysColor on Windows. The native build has
 // no system colours and answers black until a test installs its own table.
 using SystemColourResolver = uint32_t (*)(int index);
-SystemColourResolver SetSystemColourResolver(SystemColourResolver resolver);  // the old one; nullptr restores the default
+SystemColourResolver SetSystemColourResolver(
+    SystemColourResolver resolver);  // the old one; nullptr restores the default
 
 // A weight below 100 is colour1's percentage; 100 or more is in thousandths (150 = 15 %).
 // Negative colours are resolved first. The result has a zero high byte.

@@ -23,11 +23,13 @@ std::unique_ptr<tk::TBitmap> DrawSkinBitmap(int width, int height, const SkinPic
 
 void DrawSkinPicture(HDC dc, const RECT& rect, const SkinPicture& picture, int index) {
     if (picture.Empty() || rect.right <= rect.left || rect.bottom <= rect.top) return;
-    std::unique_ptr<tk::TBitmap> composed = DrawSkinBitmap(rect.right - rect.left, rect.bottom - rect.top, picture, index);
+    std::unique_ptr<tk::TBitmap> composed =
+        DrawSkinBitmap(rect.right - rect.left, rect.bottom - rect.top, picture, index);
     if (picture.transparent) {
         DrawTransparent(dc, rect, *composed, kKeyColour);
     } else {
-        BitBlt(dc, rect.left, rect.top, composed->Width(), composed->Height(), composed->Canvas().Handle(), 0, 0, SRCCOPY);
+        BitBlt(dc, rect.left, rect.top, composed->Width(), composed->Height(), composed->Canvas().Handle(), 0, 0,
+               SRCCOPY);
     }
 }
 

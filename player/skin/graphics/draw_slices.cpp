@@ -10,7 +10,8 @@ namespace {
 void CopyColumns(HDC target, int to, int top, int toWidth, int toHeight, HDC source, const SliceRect& frame, int from,
                  int width) {
     if (toWidth <= 0 || width <= 0) return;
-    StretchBlt(target, to, top, toWidth, toHeight, source, frame.left + from, frame.top, width, frame.Height(), SRCCOPY);
+    StretchBlt(target, to, top, toWidth, toHeight, source, frame.left + from, frame.top, width, frame.Height(),
+               SRCCOPY);
 }
 
 }  // namespace
@@ -31,7 +32,8 @@ void DrawThreeSlice(tk::TCanvas& canvas, const RECT& rect, const SkinPicture& pi
     SetStretchBltMode(to, COLORONCOLOR);
     CopyColumns(to, 0, 0, left, height, from, frame, 0, left);
     if (middle > 0)
-        for (int x = left; x < width - right; x += middle) CopyColumns(to, x, 0, middle, height, from, frame, left, middle);
+        for (int x = left; x < width - right; x += middle)
+            CopyColumns(to, x, 0, middle, height, from, frame, left, middle);
     CopyColumns(to, width - right, 0, right, height, from, frame, frame.Width() - right, right);
 
     if (picture.transparent) {

@@ -59,7 +59,7 @@ TransparentPath SetTransparentPath(TransparentPath path) {
 TransparentPath CurrentTransparentPath() {
     if (!ChosenPath())
         ChosenPath() = tk::TApplication::Win32Platform() == VER_PLATFORM_WIN32_NT ? TransparentPath::MaskBlt
-                                                                                : TransparentPath::InvertMask;
+                                                                                  : TransparentPath::InvertMask;
     return *ChosenPath();
 }
 

@@ -17,10 +17,14 @@ GradientCache& Cache() {
     return cache;
 }
 
-int Channel(tk::TColor colour, int channel) { return static_cast<int>((static_cast<uint32_t>(colour) >> (8 * channel)) & 0xFF); }
+int Channel(tk::TColor colour, int channel) {
+    return static_cast<int>((static_cast<uint32_t>(colour) >> (8 * channel)) & 0xFF);
+}
 
 // The step of one channel at entry i; the one-entry case would divide by d = 0.
-int ChannelStep(int delta, int i, int d) { return d == 0 ? delta / 2 : (d / 2 + i * delta) / d; }
+int ChannelStep(int delta, int i, int d) {
+    return d == 0 ? delta / 2 : (d / 2 + i * delta) / d;
+}
 
 }  // namespace
 
@@ -59,7 +63,9 @@ int Gradient(int count, tk::TColor start, tk::TColor end) {
     return found >= 0 ? found : MakeGradient(count, start, end);
 }
 
-const std::vector<tk::TColor>& GradientEntries(int slot) { return Cache().slots.at(static_cast<size_t>(slot)); }
+const std::vector<tk::TColor>& GradientEntries(int slot) {
+    return Cache().slots.at(static_cast<size_t>(slot));
+}
 
 void ClearGradientCache() {
     GradientCache& cache = Cache();

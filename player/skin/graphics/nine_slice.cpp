@@ -26,7 +26,8 @@ std::vector<SlicePiece> NineSlicePieces(int width, int height, SliceMargins marg
     std::vector<SlicePiece> pieces;
     auto add = [&](SliceKind kind, SliceRect dest, SliceRect source) {
         if (dest.Width() <= 0 || dest.Height() <= 0 || source.Width() <= 0 || source.Height() <= 0) return;
-        source = {source.left + frame.left, source.top + frame.top, source.right + frame.left, source.bottom + frame.top};
+        source = {source.left + frame.left, source.top + frame.top, source.right + frame.left,
+                  source.bottom + frame.top};
         pieces.push_back({kind, dest, source});
     };
     add(SliceKind::Corner, {0, 0, l, t}, {0, 0, l, t});

@@ -32,9 +32,13 @@ OptionalUser32& Table() {
 
 }  // namespace
 
-const OptionalUser32& OptionalUser32Functions() { return Table(); }
+const OptionalUser32& OptionalUser32Functions() {
+    return Table();
+}
 
-OptionalUser32 SetOptionalUser32Functions(const OptionalUser32& functions) { return std::exchange(Table(), functions); }
+OptionalUser32 SetOptionalUser32Functions(const OptionalUser32& functions) {
+    return std::exchange(Table(), functions);
+}
 
 bool SafeGetScrollBarInfo(HWND window, LONG objectId, SCROLLBARINFO& info) {
     auto getScrollBarInfo = OptionalUser32Functions().getScrollBarInfo;

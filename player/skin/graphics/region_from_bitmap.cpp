@@ -15,7 +15,9 @@ struct ChannelRange {
     bool Holds(int value) const { return value >= low && value <= high; }
 };
 
-ChannelRange RangeOf(int keyChannel, int tolerance) { return {keyChannel, std::min(keyChannel + tolerance, 255)}; }
+ChannelRange RangeOf(int keyChannel, int tolerance) {
+    return {keyChannel, std::min(keyChannel + tolerance, 255)};
+}
 
 // Gathers run rectangles and ORs each full batch into the result.
 class RegionBuilder {

@@ -12,20 +12,20 @@ namespace skin {
 // a shaped window.
 constexpr tk::TColor kKeyColour = 0xFF00FF;
 
-inline RECT ToRect(const SliceRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
+inline RECT ToRect(const SliceRect& r) {
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
 
 struct SkinPicture {
     tk::TBitmap* image = nullptr;  // not owned; nullptr or an empty bitmap draws nothing
     FrameLayout layout = FrameLayout::SideBySide;
-    int frameCount = 1;            // below 1 counts as 1
-    SliceMargins margins;          // copied unscaled; edges between them stretch
-    bool tileCentre = false;       // tile the centre at the picture's size instead of stretching it
-    bool transparent = false;      // leave kKeyColour pixels unpainted
+    int frameCount = 1;        // below 1 counts as 1
+    SliceMargins margins;      // copied unscaled; edges between them stretch
+    bool tileCentre = false;   // tile the centre at the picture's size instead of stretching it
+    bool transparent = false;  // leave kKeyColour pixels unpainted
 
     bool Empty() const { return image == nullptr || image->Empty(); }
-    SliceRect Frame(int index) const {
-        return FrameOf(image->Width(), image->Height(), layout, frameCount, index);
-    }
+    SliceRect Frame(int index) const { return FrameOf(image->Width(), image->Height(), layout, frameCount, index); }
 };
 
 }  // namespace skin

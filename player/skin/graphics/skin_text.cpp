@@ -20,9 +20,13 @@ bool UnicodeSystem() {
     return *UnicodeFlag();
 }
 
-void SetUnicodeSystem(bool unicode) { UnicodeFlag() = unicode; }
+void SetUnicodeSystem(bool unicode) {
+    UnicodeFlag() = unicode;
+}
 
-std::wstring AnsiToWide(const std::string& text) { return tk::CodePageToWide(text, CP_ACP); }
+std::wstring AnsiToWide(const std::string& text) {
+    return tk::CodePageToWide(text, CP_ACP);
+}
 
 std::wstring WideCopy(const std::wstring& text, int count) {
     if (count == -1) return text;

@@ -19,8 +19,12 @@ std::wstring ClassOf(HWND window) {
 
 }  // namespace
 
-TSkinManage* HookOwner() { return Owner(); }
-void SetHookOwner(TSkinManage* manager) { Owner() = manager; }
+TSkinManage* HookOwner() {
+    return Owner();
+}
+void SetHookOwner(TSkinManage* manager) {
+    Owner() = manager;
+}
 
 LRESULT CALLBACK TSkinManage::CBTHookProc(int code, WPARAM wparam, LPARAM lparam) {
     TSkinManage* manager = Owner();
@@ -28,20 +32,20 @@ LRESULT CALLBACK TSkinManage::CBTHookProc(int code, WPARAM wparam, LPARAM lparam
     if (code >= 0 && manager != nullptr) {
         const auto window = reinterpret_cast<HWND>(wparam);
         switch (code) {
-        case HCBT_CREATEWND: {
-            const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lparam);
-            if (create != nullptr && create->lpcs != nullptr) manager->OnWindowCreated(window, *create->lpcs);
-            break;
-        }
-        case HCBT_DESTROYWND:
-            manager->ForgetPopup(window);
-            break;
-        case HCBT_ACTIVATE:
-            if (manager->state_ == kNoActivationYet) manager->state_ = kRunning;
-            manager->SkinFormNow(window);
-            break;
-        default:
-            break;
+            case HCBT_CREATEWND: {
+                const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lparam);
+                if (create != nullptr && create->lpcs != nullptr) manager->OnWindowCreated(window, *create->lpcs);
+                break;
+            }
+            case HCBT_DESTROYWND:
+                manager->ForgetPopup(window);
+                break;
+            case HCBT_ACTIVATE:
+                if (manager->state_ == kNoActivationYet) manager->state_ = kRunning;
+                manager->SkinFormNow(window);
+                break;
+            default:
+                break;
         }
     }
     return CallNextHookEx(hook, code, wparam, lparam);

@@ -4,6 +4,8 @@
 
 namespace skin {
 
-tk::TWinControl* ControlOfWindow(HWND window) { return tk::AttachedControl(window); }
+tk::TWinControl* ControlOfWindow(HWND window) {
+    return tk::AttachedControl(window);
+}
 
 }  // namespace skin

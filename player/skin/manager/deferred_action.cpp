@@ -35,10 +35,8 @@ void TSkinManage::DoDeferredAction() {
     timer_->SetEnabled(false);
     TSkinData* data = pending_;
     if (data == nullptr) return;
-    if (data->SkinFormtype() == TSkinFormType::sfOnlyThisForm)
-        DeferredForOneForm(data);
-    else
-        DeferredForAllForms(data);
+    if (data->SkinFormtype() == TSkinFormType::sfOnlyThisForm) DeferredForOneForm(data);
+    else DeferredForAllForms(data);
     // The walk may have freed the component (UnregisterSkinData clears pending_ then).
     if (pending_ != data) return;
     data->NotifySkinChanged();
@@ -55,55 +53,55 @@ void TSkinManage::UnskinAndDrop(IFormSkinner* skinner) {
 
 void TSkinManage::DeferredForOneForm(TSkinData* data) {
     switch (request_) {
-    case SkinAction::Skin: {
-        skinning_ = true;
-        skinningAll_ = true;
-        const std::vector<tk::TCustomForm*> forms = ScreenForms();
-        for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-            if (*it == data->Owner() && StillOnScreen(*it)) {
-                SkinFormIfVisible(*it);
-                break;
-            }
-        skinningAll_ = false;
-        break;
-    }
-    case SkinAction::Unskin: {
-        skinning_ = false;
-        PurgeDeadSkinners();
-        auto last = std::find_if(formSkinners_.rbegin(), formSkinners_.rend(),
-                                 [data](IFormSkinner* s) { return s->SkinData() == data; });
-        if (last != formSkinners_.rend()) UnskinAndDrop(*last);
-        break;
-    }
-    case SkinAction::Refresh:
-        PurgeDeadSkinners();
-        RefreshSkinners(data, true);
-        break;
+        case SkinAction::Skin: {
+            skinning_ = true;
+            skinningAll_ = true;
+            const std::vector<tk::TCustomForm*> forms = ScreenForms();
+            for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+                if (*it == data->Owner() && StillOnScreen(*it)) {
+                    SkinFormIfVisible(*it);
+                    break;
+                }
+            skinningAll_ = false;
+            break;
+        }
+        case SkinAction::Unskin: {
+            skinning_ = false;
+            PurgeDeadSkinners();
+            auto last = std::find_if(formSkinners_.rbegin(), formSkinners_.rend(),
+                                     [data](IFormSkinner* s) { return s->SkinData() == data; });
+            if (last != formSkinners_.rend()) UnskinAndDrop(*last);
+            break;
+        }
+        case SkinAction::Refresh:
+            PurgeDeadSkinners();
+            RefreshSkinners(data, true);
+            break;
     }
 }
 
 void TSkinManage::DeferredForAllForms(TSkinData* data) {
     switch (request_) {
-    case SkinAction::Skin: {
-        skinning_ = true;
-        skinningAll_ = true;
-        PurgeDeadSkinners();
-        const std::vector<tk::TCustomForm*> forms = ScreenForms();
-        for (auto it = forms.rbegin(); it != forms.rend(); ++it)
-            if (StillOnScreen(*it)) SkinFormIfVisible(*it);
-        skinningAll_ = false;
-        break;
-    }
-    case SkinAction::Unskin:
-        skinning_ = false;
-        PurgeDeadSkinners();
-        // The list is read again each time round: unskinning a window may free other skinners.
-        while (!formSkinners_.empty()) UnskinAndDrop(formSkinners_.front());
-        break;
-    case SkinAction::Refresh:
-        PurgeDeadSkinners();
-        RefreshSkinners(data, false);
-        break;
+        case SkinAction::Skin: {
+            skinning_ = true;
+            skinningAll_ = true;
+            PurgeDeadSkinners();
+            const std::vector<tk::TCustomForm*> forms = ScreenForms();
+            for (auto it = forms.rbegin(); it != forms.rend(); ++it)
+                if (StillOnScreen(*it)) SkinFormIfVisible(*it);
+            skinningAll_ = false;
+            break;
+        }
+        case SkinAction::Unskin:
+            skinning_ = false;
+            PurgeDeadSkinners();
+            // The list is read again each time round: unskinning a window may free other skinners.
+            while (!formSkinners_.empty()) UnskinAndDrop(formSkinners_.front());
+            break;
+        case SkinAction::Refresh:
+            PurgeDeadSkinners();
+            RefreshSkinners(data, false);
+            break;
     }
 }
 

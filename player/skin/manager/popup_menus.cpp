@@ -13,10 +13,14 @@ namespace {
 // window's menu, 2 the system menu); any other kind needs none.
 bool MenuKindAllowed(int kind, TSkinControlTypes controls) {
     switch (kind) {
-    case 0: return (controls & SetBit(xcPopupMenu)) != 0;
-    case 1: return (controls & (SetBit(xcMainMenu) | SetBit(xcMenuItem))) != 0;
-    case 2: return (controls & SetBit(xcSystemMenu)) != 0;
-    default: return true;
+        case 0:
+            return (controls & SetBit(xcPopupMenu)) != 0;
+        case 1:
+            return (controls & (SetBit(xcMainMenu) | SetBit(xcMenuItem))) != 0;
+        case 2:
+            return (controls & SetBit(xcSystemMenu)) != 0;
+        default:
+            return true;
     }
 }
 
@@ -25,8 +29,9 @@ bool MenuKindAllowed(int kind, TSkinControlTypes controls) {
 void TSkinManage::SkinPopupMenu(HWND window) {
     if (!skinning_) return;
     if (SendMessageA(window, SKIN_QUERY, 0, 0) == 1) return;
-    const bool listed = std::any_of(popupSkinners_.begin(), popupSkinners_.end(),
-                                    [window](const std::unique_ptr<IPopupSkinner>& p) { return p->Window() == window; });
+    const bool listed =
+        std::any_of(popupSkinners_.begin(), popupSkinners_.end(),
+                    [window](const std::unique_ptr<IPopupSkinner>& p) { return p->Window() == window; });
     if (listed) return;
     TSkinData* data = SkinDataFor(window, L"#32768");
     if (data == nullptr || data->NoSkin || !MenuKindAllowed(menuKind_, data->SkinControls())) return;

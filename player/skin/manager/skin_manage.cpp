@@ -77,7 +77,9 @@ void TSkinManage::RequestAction(SkinAction action, int delayMs) {
     if (action == SkinAction::Unskin) skinning_ = false;
 }
 
-bool TSkinManage::TimerEnabled() const { return timer_ && timer_->Enabled(); }
+bool TSkinManage::TimerEnabled() const {
+    return timer_ && timer_->Enabled();
+}
 
 void TSkinManage::RefreshFormsOfSkinData(TSkinData* data) {
     const std::vector<IFormSkinner*> snapshot = formSkinners_;

@@ -8,9 +8,12 @@ namespace {
 
 UINT AlignmentFlag(TTextAlignment alignment) {
     switch (alignment) {
-    case TTextAlignment::Right: return DT_RIGHT;
-    case TTextAlignment::Center: return DT_CENTER;
-    case TTextAlignment::Left: break;
+        case TTextAlignment::Right:
+            return DT_RIGHT;
+        case TTextAlignment::Center:
+            return DT_CENTER;
+        case TTextAlignment::Left:
+            break;
     }
     return DT_LEFT;
 }

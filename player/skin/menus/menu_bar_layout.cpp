@@ -31,8 +31,8 @@ int TWinSkinMenu::Margin(int barWidth) const {
     int margin = kMarginWithoutObject;
     if (SkinData != nullptr && SkinData->MenuBar) {
         const TDataSkinObject& object = *SkinData->MenuBar;
-        margin = Form->Frame().RightToLeft ? object.RightWidth + kMarginPastRightCap
-                                           : object.LeftWidth + kMarginPastLeftCap;
+        margin =
+            Form->Frame().RightToLeft ? object.RightWidth + kMarginPastRightCap : object.LeftWidth + kMarginPastLeftCap;
     }
     return barWidth < margin ? kMarginOfNarrowBar : margin;
 }

@@ -12,7 +12,9 @@ namespace skin {
 namespace {
 
 // The band's picture frame: 1 while the window is active, 2 while not.
-int BandFrame(const INcHost& form) { return form.Frame().WindowActive ? 1 : 2; }
+int BandFrame(const INcHost& form) {
+    return form.Frame().WindowActive ? 1 : 2;
+}
 
 std::unique_ptr<tk::TBitmap> DrawBand(TSkinData* data, const INcHost& form, int width, int height) {
     if (data != nullptr && data->MenuBar && !data->MenuBar->Image.Empty())
@@ -25,7 +27,9 @@ std::unique_ptr<tk::TBitmap> DrawBand(TSkinData* data, const INcHost& form, int 
     return band;
 }
 
-tk::TColor TextColour(const TSkinData* data) { return data != nullptr ? data->Colours.MenuBarText : tk::clWindowText; }
+tk::TColor TextColour(const TSkinData* data) {
+    return data != nullptr ? data->Colours.MenuBarText : tk::clWindowText;
+}
 
 void DrawCaption(tk::TCanvas& canvas, const RECT& rect, const TMenuBtn& button, const TSkinData* data) {
     canvas.Font().Assign(&tk::Screen->MenuFont());

@@ -26,7 +26,9 @@ constexpr DWORD kPaintThroughMask = 0x00B8074A;
 constexpr int kMenuItemFrames = 5;
 constexpr int kNormalFrame = 1, kSeparatorFrame = 2, kSelectedFrame = 4;
 
-bool IsSeparator(const MenuItemFacts& item) { return item.caption == L"-"; }
+bool IsSeparator(const MenuItemFacts& item) {
+    return item.caption == L"-";
+}
 
 // The popup's background, tagging the newest untagged popup with this menu first: the items of
 // a toolkit popup menu are drawn through the popup list, which never tells the manager.
@@ -144,7 +146,8 @@ void DrawItemText(const TSkinData& skin, HDC dc, const RECT& rect, const RECT& g
         const std::wstring shortCut = tk::ShortCutToText(item.shortCut);
         RECT at = item.rightToLeft ? RECT{rect.left + kShortCutMargin, text.top, box.right - textWidth, text.bottom}
                                    : RECT{box.left + textWidth, text.top, rect.right - kShortCutMargin, text.bottom};
-        DrawTextW(dc, shortCut.c_str(), -1, &at, DT_EXPANDTABS | DT_SINGLELINE | (item.rightToLeft ? DT_LEFT : DT_RIGHT));
+        DrawTextW(dc, shortCut.c_str(), -1, &at,
+                  DT_EXPANDTABS | DT_SINGLELINE | (item.rightToLeft ? DT_LEFT : DT_RIGHT));
     }
     SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);
@@ -202,9 +205,13 @@ MenuItemFacts FactsOf(tk::TMenuItem& item) {
     return facts;
 }
 
-bool HasMenuItemPicture(const TSkinData& skin) { return skin.MenuItem != nullptr && !skin.MenuItem->Image.Empty(); }
+bool HasMenuItemPicture(const TSkinData& skin) {
+    return skin.MenuItem != nullptr && !skin.MenuItem->Image.Empty();
+}
 
-int MenuItemLeftWidth(const TSkinData& skin) { return skin.MenuItem != nullptr ? skin.MenuItem->LeftWidth : 0; }
+int MenuItemLeftWidth(const TSkinData& skin) {
+    return skin.MenuItem != nullptr ? skin.MenuItem->LeftWidth : 0;
+}
 
 void PaintMenuItem(TSkinData& skin, HDC dc, const RECT& rect, bool selected, const MenuItemFacts& item) {
     if (HasMenuItemPicture(skin)) PaintSkinnedMenuItem(skin, dc, rect, selected, item);
@@ -221,8 +228,7 @@ void PaintSkinnedMenuItem(TSkinData& skin, HDC dc, const RECT& rect, bool select
     if (tk::TBitmap* background = PopupBackground(item.parentMenu))
         BitBlt(dcWork, 0, 0, width, height, background->Canvas().Handle(), rect.left + kPopupBorder,
                rect.top + kPopupBorder, SRCCOPY);
-    else
-        FillColour(dcWork, local, skin.Colours.Menu);
+    else FillColour(dcWork, local, skin.Colours.Menu);
 
     if (IsSeparator(item) && item.separatorFromPicture) {
         BitBlt(dc, rect.left, rect.top, width, height, dcWork, 0, 0, SRCCOPY);

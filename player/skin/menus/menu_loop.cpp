@@ -13,8 +13,9 @@ tk::TMenuItem* SelectedToolkitItem(const TWinSkinMenu& bar, WPARAM wParam, HMENU
     if (bar.Menu == nullptr || menu == nullptr) return nullptr;
     const UINT item = LOWORD(wParam);
     if ((HIWORD(wParam) & MF_POPUP) != 0)
-        return bar.Menu->FindItem(static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetSubMenu(menu, static_cast<int>(item)))),
-                                  tk::TFindItemKind::fkHandle);
+        return bar.Menu->FindItem(
+            static_cast<UINT>(reinterpret_cast<UINT_PTR>(GetSubMenu(menu, static_cast<int>(item)))),
+            tk::TFindItemKind::fkHandle);
     return bar.Menu->FindItem(item, tk::TFindItemKind::fkCommand);
 }
 
@@ -25,10 +26,8 @@ void SwapArrowsForRightToLeft(MSG& msg) {
     const tk::TMenu* menu = loop.SelectedItem->GetParentMenu();
     if (menu == nullptr || !menu->IsRightToLeft()) return;
     if (msg.message != WM_KEYDOWN && msg.message != WM_KEYUP) return;
-    if (msg.wParam == VK_LEFT)
-        msg.wParam = VK_RIGHT;
-    else if (msg.wParam == VK_RIGHT)
-        msg.wParam = VK_LEFT;
+    if (msg.wParam == VK_LEFT) msg.wParam = VK_RIGHT;
+    else if (msg.wParam == VK_RIGHT) msg.wParam = VK_LEFT;
 }
 
 // The bar item `step` places before (-1) or after (+1) the open one, wrapping at the ends;
@@ -83,7 +82,8 @@ void InstallMenuHook(TWinSkinMenu& bar) {
     loop.Moved = false;
     loop.FirstMessageDone = false;
     GetCursorPos(&loop.LastMouse);
-    if (loop.Hook == nullptr) loop.Hook = SetWindowsHookExA(WH_MSGFILTER, MenuMsgFilterProc, nullptr, GetCurrentThreadId());
+    if (loop.Hook == nullptr)
+        loop.Hook = SetWindowsHookExA(WH_MSGFILTER, MenuMsgFilterProc, nullptr, GetCurrentThreadId());
 }
 
 void RemoveMenuHook() {
@@ -108,26 +108,28 @@ LRESULT CALLBACK MenuMsgFilterProc(int code, WPARAM wParam, LPARAM lParam) {
     }
     TMenuBtn* target = nullptr;
     switch (msg->message) {
-    case WM_KEYDOWN:
-        if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) loop.Moved = false;
-        if (loop.Current != nullptr) target = KeyTarget(loop, *loop.Current, msg->wParam);
-        break;
-    case WM_SYSKEYDOWN:
-        if (msg->wParam == VK_MENU && loop.Current != nullptr) loop.Current->Form->SetInMenuLoop(false);
-        return result;
-    case WM_MENUSELECT:
-        if (HIWORD(msg->wParam) == 0xFFFF && msg->lParam == 0) {
-            MenuClosed(loop);
+        case WM_KEYDOWN:
+            if (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) loop.Moved = false;
+            if (loop.Current != nullptr) target = KeyTarget(loop, *loop.Current, msg->wParam);
+            break;
+        case WM_SYSKEYDOWN:
+            if (msg->wParam == VK_MENU && loop.Current != nullptr) loop.Current->Form->SetInMenuLoop(false);
             return result;
-        }
-        loop.Moved = false;
-        if (loop.Current != nullptr)
-            loop.SelectedItem = SelectedToolkitItem(*loop.Current, msg->wParam, reinterpret_cast<HMENU>(msg->lParam));
-        break;
-    case WM_MOUSEMOVE:
-        if (loop.Current != nullptr) target = MouseTarget(loop, *loop.Current, msg->pt);
-        break;
-    default: break;
+        case WM_MENUSELECT:
+            if (HIWORD(msg->wParam) == 0xFFFF && msg->lParam == 0) {
+                MenuClosed(loop);
+                return result;
+            }
+            loop.Moved = false;
+            if (loop.Current != nullptr)
+                loop.SelectedItem =
+                    SelectedToolkitItem(*loop.Current, msg->wParam, reinterpret_cast<HMENU>(msg->lParam));
+            break;
+        case WM_MOUSEMOVE:
+            if (loop.Current != nullptr) target = MouseTarget(loop, *loop.Current, msg->pt);
+            break;
+        default:
+            break;
     }
     if (target != nullptr && target->Index != loop.CurrentIndex && !loop.SwitchPosted) {
         loop.Moved = true;

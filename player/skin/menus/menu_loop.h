@@ -15,13 +15,13 @@ class TWinSkinMenu;
 
 struct MenuLoopState {
     HHOOK Hook = nullptr;
-    TWinSkinMenu* Current = nullptr;     // the bar whose popup is open
-    int CurrentIndex = -1;               // its item, -1 when none
+    TWinSkinMenu* Current = nullptr;        // the bar whose popup is open
+    int CurrentIndex = -1;                  // its item, -1 when none
     tk::TMenuItem* SelectedItem = nullptr;  // the toolkit item last selected in the popup
     // The popup's first item is selected by a posted Down key once; set when that was done.
     bool FirstMessageDone = false;
-    bool Moved = false;        // the loop is handing over to another bar item
-    bool SwitchPosted = false; // a click on the next item is on its way: post no second one
+    bool Moved = false;            // the loop is handing over to another bar item
+    bool SwitchPosted = false;     // a click on the next item is on its way: post no second one
     HMENU TrackedPopup = nullptr;  // the drop-down TrackPopupMenu was given
     POINT LastMouse{};
 };

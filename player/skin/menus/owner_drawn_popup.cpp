@@ -16,6 +16,8 @@ void MakeOwnerDrawn(HMENU menu) {
     }
 }
 
-bool IsFirstVersion4(DWORD version) { return LOBYTE(LOWORD(version)) == 4 && HIBYTE(LOWORD(version)) == 0; }
+bool IsFirstVersion4(DWORD version) {
+    return LOBYTE(LOWORD(version)) == 4 && HIBYTE(LOWORD(version)) == 0;
+}
 
 }  // namespace skin

@@ -32,7 +32,7 @@ public:
     tk::TMenuItem* Item = nullptr;  // the toolkit item, or none
     int Index = 0;                  // position in the bar
     std::wstring Caption;
-    HMENU Submenu = nullptr;        // its drop-down, or none
+    HMENU Submenu = nullptr;  // its drop-down, or none
     UINT Command = 0;
 
     // Its part of the bar's background, a frame when hot or pressed, its caption.
@@ -48,10 +48,10 @@ public:
     ~TWinSkinMenu() override;
 
     std::vector<std::unique_ptr<TMenuBtn>> Buttons;
-    tk::TMenu* Menu = nullptr;  // the toolkit menu behind the window's menu, or none
-    SliceRect BarRect;          // window coordinates
-    tk::TBitmap Background;     // the bar as last painted, for repainting single items
-    HMENU MenuHandle = nullptr; // the window's own menu, given back when the skin comes off
+    tk::TMenu* Menu = nullptr;   // the toolkit menu behind the window's menu, or none
+    SliceRect BarRect;           // window coordinates
+    tk::TBitmap Background;      // the bar as last painted, for repainting single items
+    HMENU MenuHandle = nullptr;  // the window's own menu, given back when the skin comes off
 
     // Items from the window's menu (then SetMenu(window, 0)), looked up in Menu by command.
     void BuildFromWindowMenu();

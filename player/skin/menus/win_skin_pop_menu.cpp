@@ -14,7 +14,9 @@ constexpr int kMenuBorder = 3;
 // GetDCEx flags for painting the frame: DCX_WINDOW | DCX_INTERSECTRGN | DCX_USESTYLE.
 constexpr DWORD kFrameDcFlags = 0x10081;
 
-bool IsNtFamily(uint32_t version) { return (version & 0x80000000u) == 0; }
+bool IsNtFamily(uint32_t version) {
+    return (version & 0x80000000u) == 0;
+}
 
 }  // namespace
 
@@ -74,10 +76,18 @@ void TWinSkinPopMenu::WndProc(tk::TMessage& message) {
     // OldWndProc stays stored.
     if (message.Msg == WM_DESTROY) Detach();
     switch (message.Msg) {
-    case WM_ERASEBKGND: HandleEraseBackground(message); return;
-    case WM_NCPAINT: PaintFrame(message); return;
-    case WM_PRINT: PrintMenu(message); return;
-    default: CallDefault(message); return;
+        case WM_ERASEBKGND:
+            HandleEraseBackground(message);
+            return;
+        case WM_NCPAINT:
+            PaintFrame(message);
+            return;
+        case WM_PRINT:
+            PrintMenu(message);
+            return;
+        default:
+            CallDefault(message);
+            return;
     }
 }
 

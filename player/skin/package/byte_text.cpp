@@ -5,11 +5,15 @@
 namespace skin {
 namespace {
 
-bool IsSpaceOrControl(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+bool IsSpaceOrControl(char c) {
+    return static_cast<unsigned char>(c) <= 0x20;
+}
 
 }  // namespace
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string AsciiLowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), AsciiLower);

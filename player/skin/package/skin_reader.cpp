@@ -19,10 +19,14 @@ namespace {
 // header are not read.
 std::optional<size_t> NameListOffset(int32_t version) {
     switch (version) {
-        case 20000: return 16;
-        case 30000: return 272;
-        case 40000: return 96;
-        default: return std::nullopt;
+        case 20000:
+            return 16;
+        case 30000:
+            return 272;
+        case 40000:
+            return 96;
+        default:
+            return std::nullopt;
     }
 }
 

@@ -38,15 +38,19 @@ void ExpectPixels24(tk::TBitmap& bitmap, const Rows& rows) {
     for (int y = 0; y < bitmap.Height(); ++y) {
         const uint8_t* line = bitmap.ScanLine(y);
         for (int x = 0; x < bitmap.Width(); ++x)
-            EXPECT_EQ(RGB(line[3 * x + 2], line[3 * x + 1], line[3 * x]), rows[y][x]) << "pixel (" << x << ", " << y << ")";
+            EXPECT_EQ(RGB(line[3 * x + 2], line[3 * x + 1], line[3 * x]), rows[y][x])
+                << "pixel (" << x << ", " << y << ")";
     }
 }
 
 const char* FormatName(tk::TPixelFormat format) {
     switch (format) {
-        case tk::TPixelFormat::pf4bit: return "4 bpp";
-        case tk::TPixelFormat::pf32bit: return "32 bpp";
-        default: return "24 bpp";
+        case tk::TPixelFormat::pf4bit:
+            return "4 bpp";
+        case tk::TPixelFormat::pf32bit:
+            return "32 bpp";
+        default:
+            return "24 bpp";
     }
 }
 
@@ -63,7 +67,8 @@ TEST(BitmapTransforms, TurnAndMirrorAnAsymmetricPictureOfAnyDepth) {
         {"rotate right", RotateRight, {{D, A}, {E, B}, {F, C}}},
     };
     for (const Case& c : cases) {
-        for (tk::TPixelFormat format : {tk::TPixelFormat::pf24bit, tk::TPixelFormat::pf4bit, tk::TPixelFormat::pf32bit}) {
+        for (tk::TPixelFormat format :
+             {tk::TPixelFormat::pf24bit, tk::TPixelFormat::pf4bit, tk::TPixelFormat::pf32bit}) {
             SCOPED_TRACE(std::string(c.name) + ", " + FormatName(format));
             tk::TBitmap bitmap;
             Fill(bitmap, source, format);

@@ -50,14 +50,14 @@ TEST(ButtonRules, GlyphAndTextLayoutTable) {
     // A 100 x 40 button, a 16 x 12 glyph, a 30 x 14 text.
     const Case cases[] = {
         {GlyphLayout::Left, 4, 2, false, 4, 14, 22, 13},
-        {GlyphLayout::Left, -1, -1, false, 18, 14, 52, 13},   // thirds: (100 - 16 - 30) / 3 = 18
-        {GlyphLayout::Left, -1, 4, false, 25, 14, 45, 13},    // (100 - 16 - 4 - 30) / 2 = 25
-        {GlyphLayout::Left, 4, -1, false, 4, 14, 45, 13},     // spacing (100 - 4 - 16 - 30) / 2 = 25
-        {GlyphLayout::Left, 4, 2, true, 26, 14, 44, 13},      // centred text: margin computed
+        {GlyphLayout::Left, -1, -1, false, 18, 14, 52, 13},  // thirds: (100 - 16 - 30) / 3 = 18
+        {GlyphLayout::Left, -1, 4, false, 25, 14, 45, 13},   // (100 - 16 - 4 - 30) / 2 = 25
+        {GlyphLayout::Left, 4, -1, false, 4, 14, 45, 13},    // spacing (100 - 4 - 16 - 30) / 2 = 25
+        {GlyphLayout::Left, 4, 2, true, 26, 14, 44, 13},     // centred text: margin computed
         {GlyphLayout::Right, 4, 2, false, 80, 14, 48, 13},
         {GlyphLayout::Top, 3, 1, false, 42, 3, 35, 16},
         {GlyphLayout::Bottom, 3, 1, false, 42, 25, 35, 10},
-        {GlyphLayout::Top, -1, -1, false, 42, 4, 35, 20},     // (40 - 12 - 14) / 3 = 4
+        {GlyphLayout::Top, -1, -1, false, 42, 4, 35, 20},  // (40 - 12 - 14) / 3 = 4
     };
     for (const Case& c : cases) {
         GlyphTextInput in;
@@ -97,7 +97,8 @@ TEST(ButtonRules, CheckAndRadioFramesWithTheLongStrips) {
         {1, false, true, 4, 9},  {1, true, true, 4, 12},  {4, false, false, 4, 9}, {4, true, false, 4, 12},
     };
     for (const Case& c : checks) {
-        EXPECT_EQ(CheckBoxFrame(c.base, c.disabled, c.indeterminate, 4), c.four) << c.base << c.disabled << c.indeterminate;
+        EXPECT_EQ(CheckBoxFrame(c.base, c.disabled, c.indeterminate, 4), c.four)
+            << c.base << c.disabled << c.indeterminate;
         EXPECT_EQ(CheckBoxFrame(c.base, c.disabled, c.indeterminate, 12), c.twelve)
             << c.base << c.disabled << c.indeterminate;
     }

@@ -146,21 +146,25 @@ void CALLBACK DriveBox(HWND, UINT, UINT_PTR, DWORD) {
     if (d.box == nullptr) return;
     HWND ok = GetDlgItem(d.box, IDOK);
     switch (d.step++) {
-    case 0: {
-        d.skinner = new TSkinButton(nullptr);
-        d.skinner->AttachWindow(ok, d.data, nullptr, nullptr);
-        RECT r{};
-        GetWindowRect(ok, &r);
-        d.target = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-        SetForegroundWindow(d.box);
-        SetCursorPos(d.target.x, d.target.y);
-        break;
-    }
-    case 1: SendMouse(MOUSEEVENTF_LEFTDOWN); break;
-    case 2: SendMouse(MOUSEEVENTF_LEFTUP); break;
-    default:
-        if (d.step > 60) EndDialog(d.box, IDCANCEL);  // never hang: the test then fails
-        break;
+        case 0: {
+            d.skinner = new TSkinButton(nullptr);
+            d.skinner->AttachWindow(ok, d.data, nullptr, nullptr);
+            RECT r{};
+            GetWindowRect(ok, &r);
+            d.target = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            SetForegroundWindow(d.box);
+            SetCursorPos(d.target.x, d.target.y);
+            break;
+        }
+        case 1:
+            SendMouse(MOUSEEVENTF_LEFTDOWN);
+            break;
+        case 2:
+            SendMouse(MOUSEEVENTF_LEFTUP);
+            break;
+        default:
+            if (d.step > 60) EndDialog(d.box, IDCANCEL);  // never hang: the test then fails
+            break;
     }
 }
 
@@ -354,8 +358,8 @@ TEST_F(ButtonSkinnerTest, RightToLeftReadingAndAlignmentReachTheCaptions) {
     struct Case {
         const char* name;
         Kind kind;
-        B control;  // the control's BiDiMode (the status bar's for a panel)
-        B panel;    // a status panel's own BiDiMode; the bar's when it is the same
+        B control;            // the control's BiDiMode (the status bar's for a panel)
+        B panel;              // a status panel's own BiDiMode; the bar's when it is the same
         int wSide, textSide;  // expected; textSide 0: centred, not checked
     };
     const Case cases[] = {
@@ -375,48 +379,48 @@ TEST_F(ButtonSkinnerTest, RightToLeftReadingAndAlignmentReachTheCaptions) {
         uint32_t colour = 0;
         RECT area{};
         switch (c.kind) {
-        case kPushButton: {
-            UseSkin("FLAT_BUTTONS");
-            auto* button = Make<tk::TButton>(10, 10, 120, 30, caption);
-            Crisp(button);
-            button->SetBiDiMode(c.control);
-            Skin<TSkinButton>(button)->MouseState = 0;
-            control = button;
-            colour = flatskin::kButtonsNormalColour2;
-            area = RECT{0, 0, 120, 30};
-            break;
-        }
-        case kLeftTextCheckBox: {
-            UseSkin("FLAT_BUTTONS");
-            auto* check = Make<tk::TCheckBox>(10, 120, 140, 21, caption);
-            Crisp(check);
-            check->SetBiDiMode(c.control);
-            SetWindowLongW(check->Handle(), GWL_STYLE, GetWindowLongW(check->Handle(), GWL_STYLE) | BS_LEFTTEXT);
-            Skin<TSkinCheckBox>(check);
-            control = check;
-            colour = GetSysColor(COLOR_WINDOWTEXT);
-            area = RECT{0, 0, 140 - kGlyph - 2, 21};
-            break;
-        }
-        case kStatusPanel: {
-            UseSkin("FLAT_TABS");
-            auto* bar = new tk::TStatusBar(form_);
-            bar->SetParent(form_);
-            bar->SetBounds(0, 200, 300, 22);
-            bar->HandleNeeded();
-            Crisp(bar);
-            tk::TStatusPanel* panel = bar->Panels().Add();
-            panel->SetWidth(150);
-            panel->SetText(caption);
-            bar->Panels().Add()->SetWidth(50);
-            bar->SetBiDiMode(c.control);
-            if (c.panel != c.control) panel->SetBiDiMode(c.panel);
-            Skin<TSkinStatusBar>(bar);
-            control = bar;
-            colour = flatskin::kStatusBarEdgesNormalColour2;
-            area = RECT{0, 0, 152, 22};
-            break;
-        }
+            case kPushButton: {
+                UseSkin("FLAT_BUTTONS");
+                auto* button = Make<tk::TButton>(10, 10, 120, 30, caption);
+                Crisp(button);
+                button->SetBiDiMode(c.control);
+                Skin<TSkinButton>(button)->MouseState = 0;
+                control = button;
+                colour = flatskin::kButtonsNormalColour2;
+                area = RECT{0, 0, 120, 30};
+                break;
+            }
+            case kLeftTextCheckBox: {
+                UseSkin("FLAT_BUTTONS");
+                auto* check = Make<tk::TCheckBox>(10, 120, 140, 21, caption);
+                Crisp(check);
+                check->SetBiDiMode(c.control);
+                SetWindowLongW(check->Handle(), GWL_STYLE, GetWindowLongW(check->Handle(), GWL_STYLE) | BS_LEFTTEXT);
+                Skin<TSkinCheckBox>(check);
+                control = check;
+                colour = GetSysColor(COLOR_WINDOWTEXT);
+                area = RECT{0, 0, 140 - kGlyph - 2, 21};
+                break;
+            }
+            case kStatusPanel: {
+                UseSkin("FLAT_TABS");
+                auto* bar = new tk::TStatusBar(form_);
+                bar->SetParent(form_);
+                bar->SetBounds(0, 200, 300, 22);
+                bar->HandleNeeded();
+                Crisp(bar);
+                tk::TStatusPanel* panel = bar->Panels().Add();
+                panel->SetWidth(150);
+                panel->SetText(caption);
+                bar->Panels().Add()->SetWidth(50);
+                bar->SetBiDiMode(c.control);
+                if (c.panel != c.control) panel->SetBiDiMode(c.panel);
+                Skin<TSkinStatusBar>(bar);
+                control = bar;
+                colour = flatskin::kStatusBarEdgesNormalColour2;
+                area = RECT{0, 0, 152, 22};
+                break;
+            }
         }
         auto shot = CaptureWindow(control->Handle());
         const CaptionPlace place = PlaceOfCaption(*shot, colour, area);
@@ -456,8 +460,7 @@ TEST_F(StatusBarSkinnerTest, PanelsTextAndSizeGrip) {
     EXPECT_EQ(shot->At(90, 4), lowered) << "first panel";
     EXPECT_EQ(shot->At(130, 11), lowered) << "last panel";
     EXPECT_EQ(shot->At(250, 11), lowered) << "the last panel reaches the right edge";
-    EXPECT_TRUE(shot->Holds(flatskin::kStatusBarEdgesNormalColour2, RECT{2, 2, 98, 20}))
-        << "panel text colour";
+    EXPECT_TRUE(shot->Holds(flatskin::kStatusBarEdgesNormalColour2, RECT{2, 2, 98, 20})) << "panel text colour";
     // The bar is bottom-aligned, so it spans the form's client width rather than the 300 px asked for.
     RECT client{};
     GetClientRect(bar_->Handle(), &client);

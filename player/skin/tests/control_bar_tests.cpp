@@ -33,7 +33,9 @@ using flatskin::zone::kCentre;
 using flatskin::zone::kLeft;
 using flatskin::zone::kTop;
 
-uint32_t StripColour(int frame) { return flatskin::kScrollbarColours[frame - 1][kCentre]; }
+uint32_t StripColour(int frame) {
+    return flatskin::kScrollbarColours[frame - 1][kCentre];
+}
 
 void Redraw(TWScrollbar* bar) {
     RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -138,8 +140,8 @@ TEST_F(ControlBarTest, ArrowsTrackAndThumbShowTheirFramesByStateAlongEitherAxis)
     const Axis axes[] = {
         {TScrollBarKind::sbVertical, 9, 13, 20, flatskin::kVertScrollColours, flatskin::kVertScrollThumbColours, kTop,
          flatskin::zone::kBottom},
-        {TScrollBarKind::sbHorizontal, 1, 5, 17, flatskin::kHorzScrollColours, flatskin::kHorzScrollThumbColours,
-         kLeft, flatskin::zone::kRight},
+        {TScrollBarKind::sbHorizontal, 1, 5, 17, flatskin::kHorzScrollColours, flatskin::kHorzScrollThumbColours, kLeft,
+         flatskin::zone::kRight},
     };
     struct State {
         const char* name;
@@ -167,7 +169,8 @@ TEST_F(ControlBarTest, ArrowsTrackAndThumbShowTheirFramesByStateAlongEitherAxis)
         const POINT track = At(bar, length - arrow_ - 3);
         EXPECT_EQ(panel->ThumbStart, arrow_) << "at the minimum the thumb starts after the first arrow";
         for (const State& s : states) {
-            const std::string name = std::string(axis.kind == TScrollBarKind::sbVertical ? "vertical, " : "horizontal, ") + s.name;
+            const std::string name =
+                std::string(axis.kind == TScrollBarKind::sbVertical ? "vertical, " : "horizontal, ") + s.name;
             panel->HotPart = s.hotPart;
             panel->Pressed = s.pressed;
             Redraw(panel);
@@ -347,8 +350,8 @@ TEST_F(WindowBarTest, AListBoxWithOnlyAHorizontalBarGetsThatPanelAndItComesAndGo
 
 TEST_F(WindowBarTest, BothBarsOfAPlainWindowAndTheCornerBetweenThemWearTheSkin) {
     HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
-                                WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 20, 20,
-                                200, 150, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+                                WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 20, 20, 200,
+                                150, form_->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     for (int i = 0; i < 40; ++i) {
         const std::wstring text = L"Line " + std::to_wstring(i);
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -456,8 +459,10 @@ TEST_F(ComboListTest, TheDroppedListsBarIsPaintedFromTheSkinAndStaysSoWhenTheLis
         ASSERT_GT(info.xyThumbBottom - info.xyThumbTop, 20) << when;
         const LONG x = (r.left + r.right) / 2;
         const int thumbTop = r.top + info.xyThumbTop, thumbBottom = r.top + info.xyThumbBottom;
-        const auto px = ScreenPixels({{x, r.top + arrow_ / 2}, {x, r.bottom - arrow_ / 2},
-                                      {x, (thumbTop + thumbBottom) / 2}, {x, thumbTop + 2}});
+        const auto px = ScreenPixels({{x, r.top + arrow_ / 2},
+                                      {x, r.bottom - arrow_ / 2},
+                                      {x, (thumbTop + thumbBottom) / 2},
+                                      {x, thumbTop + 2}});
         EXPECT_EQ(px[0], StripColour(9)) << when << ": up arrow";
         EXPECT_EQ(px[1], StripColour(13)) << when << ": down arrow";
         EXPECT_EQ(px[2], StripColour(20)) << when << ": grip";

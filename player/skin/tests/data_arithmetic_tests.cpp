@@ -24,16 +24,16 @@ TEST(ReadColour, TakesTheFirstThreeDigitRunsInAnyNotation) {
         {"255,128,0", 7, 0x0080FF},
         {"RGB(255;128;0)", 7, 0x0080FF},
         {"  10 , 20 , 30  ", 7, 0x1E140A},
-        {"", 7, 7},                       // empty: the default
-        {"   ", 7, 7},                    // blank is empty once trimmed
-        {"abc", 7, 0},                    // no digits: black
-        {"300,0,0", 7, 0x00002C},         // each number modulo 256
-        {"12", 7, 12},                    // missing numbers count 0
-        {"1 2 3 4 5", 7, 0x030201},       // further numbers ignored
-        {"1,99999999999,7", 7, 1},        // an overlong run and every later one count 0
+        {"", 7, 7},                  // empty: the default
+        {"   ", 7, 7},               // blank is empty once trimmed
+        {"abc", 7, 0},               // no digits: black
+        {"300,0,0", 7, 0x00002C},    // each number modulo 256
+        {"12", 7, 12},               // missing numbers count 0
+        {"1 2 3 4 5", 7, 0x030201},  // further numbers ignored
+        {"1,99999999999,7", 7, 1},   // an overlong run and every later one count 0
         {"99999999999,5,6", 7, 0},
         {"2147483647,1,1", 7, 0x0101FF},  // the largest run that fits is still a number
-        {"0x10,2,3", 7, 0x020A00},       // "0x10" is the runs 0 and 10
+        {"0x10,2,3", 7, 0x020A00},        // "0x10" is the runs 0 and 10
     };
     for (const Case& c : cases) EXPECT_EQ(ReadColour(c.text, c.fallback), c.expected) << '"' << c.text << '"';
 }
@@ -62,12 +62,14 @@ TEST(SkinColours, MissingKeysKeepTheirSystemColoursAndMenubarFollowsButtonFace) 
         tk::TColor value;
         uint32_t expected;
     } defaults[] = {
-        {d.WindowText, 0xFF000008},     {d.ButtonText, 0xFF000012},     {d.ButtonFace, 0xFF00000F},
-        {d.ButtonHilight, 0xFF000014},  {d.Scrollbar, 0xFF000000},      {d.Buttonlight, 0xFF000014},
-        {d.HilightText, 0xFF00000E},    {d.ButtonShadow, 0xFF000010},   {d.Hilight, 0xFF00000D},
-        {d.ButtonDkShadow, 0xFF000015}, {d.Menubar, 0xFF00000F},        {d.MenuBarText, 0xFF000007},
-        {d.Menu, 0xFF000004},           {d.TitleTextActive, 0xFF000009}, {d.MenuText, 0xFF000007},
-        {d.TitleTextNoActive, 0xFF000013},
+        {d.WindowText, 0xFF000008},  {d.ButtonText, 0xFF000012},
+        {d.ButtonFace, 0xFF00000F},  {d.ButtonHilight, 0xFF000014},
+        {d.Scrollbar, 0xFF000000},   {d.Buttonlight, 0xFF000014},
+        {d.HilightText, 0xFF00000E}, {d.ButtonShadow, 0xFF000010},
+        {d.Hilight, 0xFF00000D},     {d.ButtonDkShadow, 0xFF000015},
+        {d.Menubar, 0xFF00000F},     {d.MenuBarText, 0xFF000007},
+        {d.Menu, 0xFF000004},        {d.TitleTextActive, 0xFF000009},
+        {d.MenuText, 0xFF000007},    {d.TitleTextNoActive, 0xFF000013},
     };
     for (size_t i = 0; i < std::size(defaults); ++i)
         EXPECT_EQ(static_cast<uint32_t>(defaults[i].value), defaults[i].expected) << "key " << i;
@@ -107,8 +109,8 @@ TEST(ModelRules, FrameCounts) {
         int width, height, action, frames;
     };
     const Caption captions[] = {
-        {60, 20, 0, 3},  {80, 20, 0, 6},  {76, 20, 0, 3},  // 3.8 exactly is still 3
-        {77, 20, 0, 6},  {60, 20, -1, 6}, {0, 0, 0, 6},    // no picture
+        {60, 20, 0, 3}, {80, 20, 0, 6},  {76, 20, 0, 3},  // 3.8 exactly is still 3
+        {77, 20, 0, 6}, {60, 20, -1, 6}, {0, 0, 0, 6},    // no picture
         {60, 20, 3, 3},
     };
     for (const Caption& c : captions)
@@ -121,7 +123,8 @@ TEST(ModelRules, FrameCounts) {
     struct Glyph {
         int width, height, frames;
     };
-    const Glyph glyphs[] = {{52, 13, 4}, {156, 13, 12}, {104, 13, 8}, {26, 13, 4}, {96, 16, 6}, {0, 0, 4}, {130, 15, 10}};
+    const Glyph glyphs[] = {{52, 13, 4}, {156, 13, 12}, {104, 13, 8}, {26, 13, 4},
+                            {96, 16, 6}, {0, 0, 4},     {130, 15, 10}};
     for (const Glyph& g : glyphs) EXPECT_EQ(GlyphFrameCount(g.width, g.height), g.frames) << g.width << "x" << g.height;
 }
 

@@ -49,8 +49,12 @@ std::unique_ptr<Capture> CaptureWindow(HWND window) {
 }
 
 // Colour of frame f (from 1) of an object, in the zone given.
-uint32_t ComboButtonColour(int frame) { return flatskin::kComboButtonColours[frame - 1][kCentre]; }
-uint32_t UpDownColour(int frame) { return flatskin::kUpDownVertColours[frame - 1][kCentre]; }
+uint32_t ComboButtonColour(int frame) {
+    return flatskin::kComboButtonColours[frame - 1][kCentre];
+}
+uint32_t UpDownColour(int frame) {
+    return flatskin::kUpDownVertColours[frame - 1][kCentre];
+}
 
 bool IsComboButtonColour(uint32_t colour) {
     for (int f = 1; f <= flatskin::kComboButton.frames; ++f)
@@ -132,7 +136,8 @@ protected:
     }
     int CountSkinners(HWND window) const {
         const auto& all = skinner_->Skinners();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [window](TSkinControl* s) { return s->Handle == window; }));
+        return static_cast<int>(
+            std::count_if(all.begin(), all.end(), [window](TSkinControl* s) { return s->Handle == window; }));
     }
 
     testing::StreamedSkin skin_;
@@ -181,7 +186,8 @@ TEST_F(EditSkinTest, BorderedEditsGetTheFlatFrameAndBorderlessOnesStayAsTheyAre)
         for (const auto& s : sides) {
             EXPECT_EQ(shot->At(s.x, s.y), shadow) << c.name << " at " << s.x << "," << s.y;
             EXPECT_EQ(shot->At(s.x + s.dx, s.y + s.dy), kWhite) << c.name << " second row at " << s.x << "," << s.y;
-            EXPECT_EQ(shot->At(s.x + 2 * s.dx, s.y + 2 * s.dy), kWhite) << c.name << " third row at " << s.x << "," << s.y;
+            EXPECT_EQ(shot->At(s.x + 2 * s.dx, s.y + 2 * s.dy), kWhite)
+                << c.name << " third row at " << s.x << "," << s.y;
         }
     }
 }
@@ -320,28 +326,37 @@ TEST_F(ComboSkinTest, ButtonFramesFollowHoverPressAndDisablingAndADisabledComboI
     const Step steps[] = {
         {"normal", [&] { MoveMouse(Away()); }, 1, false},
         {"hot over the button", [&] { MoveMouse(button); }, 4, true},
-        {"left again", [&] {
+        {"left again",
+         [&] {
              MoveMouse(Away());
              Sleep(600);  // the mouse's leaving is polled
              Settle();
-         }, 1, false},
-        {"pressed", [&] {
+         },
+         1, false},
+        {"pressed",
+         [&] {
              MoveMouse(button);
              SendMouse(MOUSEEVENTF_LEFTDOWN);
              Settle();
-         }, 2, true},
-        {"released, the list closed, focused", [&] {
+         },
+         2, true},
+        {"released, the list closed, focused",
+         [&] {
              SendMouse(MOUSEEVENTF_LEFTUP);
              Settle();
              SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
              Settle();
-         }, 4, true},
-        {"disabled while hot", [&] {
+         },
+         4, true},
+        {"disabled while hot",
+         [&] {
              Focus(elsewhere_->Handle());
              EnableWindow(combo, FALSE);
              Settle();
-         }, 3, false},
-        {"disabled, the mouse moved over the button", [&] {
+         },
+         3, false},
+        {"disabled, the mouse moved over the button",
+         [&] {
              MoveMouse(Away());
              MoveMouse(button);
              // Even a move that does reach it changes nothing.
@@ -349,12 +364,15 @@ TEST_F(ComboSkinTest, ButtonFramesFollowHoverPressAndDisablingAndADisabledComboI
              GetWindowRect(combo, &r);
              SendMessageW(combo, WM_MOUSEMOVE, 0, MAKELPARAM(button.x - r.left, button.y - r.top));
              Settle();
-         }, 3, false},
-        {"enabled again, the mouse away", [&] {
+         },
+         3, false},
+        {"enabled again, the mouse away",
+         [&] {
              EnableWindow(combo, TRUE);
              MoveMouse(Away());
              Settle();
-         }, 1, false},
+         },
+         1, false},
     };
     for (const Step& step : steps) {
         step.act();
@@ -390,8 +408,8 @@ TEST_F(ComboSkinTest, OnlyTheInnerEditOfAnAnsiComboIsSubclassed) {
     HWND wide = Combo(CBS_DROPDOWN, 0, 20, 60, true);
     HWND list = Combo(CBS_DROPDOWNLIST, 0, 20, 100);
     // A drop-down list has no edit; a child of another kind must not be taken for one.
-    HWND stranger = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 4, 4, list, nullptr, GetModuleHandleA(nullptr),
-                                    nullptr);
+    HWND stranger =
+        CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 4, 4, list, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(stranger, nullptr);
     auto innerEdit = [](HWND combo) {
         COMBOBOXINFO info{};
@@ -473,8 +491,7 @@ BOOL CALLBACK ListCombos(HWND window, LPARAM) {
     info.cbSize = sizeof info;
     if (GetComboBoxInfo(window, &info) && info.hwndItem != nullptr && info.hwndItem != window)
         combo.edit = info.hwndItem;
-    else
-        combo.edit = FindWindowExW(window, nullptr, L"Edit", nullptr);  // an extended combo's edit
+    else combo.edit = FindWindowExW(window, nullptr, L"Edit", nullptr);  // an extended combo's edit
     if (combo.edit != nullptr) combo.editProc = GetWindowLongPtrW(combo.edit, GWLP_WNDPROC);
     g_dialog->combos.push_back(combo);
     return TRUE;
@@ -532,7 +549,8 @@ TEST_F(EditSkinTest, TheOpenFileDialogsCombosGetASkinnedButtonAndKeepTheirInnerE
     int withEdit = 0;
     for (const DialogCombo& c : driver.combos) {
         EXPECT_TRUE(c.skinned) << "combo " << c.combo;
-        EXPECT_TRUE(IsComboButtonColour(c.buttonPixel)) << "combo " << c.combo << " shows " << std::hex << c.buttonPixel;
+        EXPECT_TRUE(IsComboButtonColour(c.buttonPixel))
+            << "combo " << c.combo << " shows " << std::hex << c.buttonPixel;
         EXPECT_TRUE(c.editProcKept) << "the inner edit of combo " << c.combo << " was subclassed";
         if (c.edit != nullptr) ++withEdit;
     }

@@ -221,17 +221,17 @@ TEST(CaptionButtonFrame, NormalWhileActiveAndEnabledElseInactive) {
         int expected;
     };
     const Case cases[] = {
-        {4, true, true, 1}, {4, false, true, 4}, {4, true, false, 4}, {4, false, false, 4},
-        {6, false, true, 4}, {3, false, false, 1},  // fewer than 4 frames: always the first
-        {1, false, true, 1}, {0, false, false, 1},
+        {4, true, true, 1},   {4, false, true, 4},  {4, true, false, 4},
+        {4, false, false, 4}, {6, false, true, 4},  {3, false, false, 1},  // fewer than 4 frames: always the first
+        {1, false, true, 1},  {0, false, false, 1},
     };
     for (const Case& c : cases) {
         CaptionButtonSpec b;
         b.Frame = c.frames;
         CaptionButtonState s;
         s.Enabled = c.enabled;
-        EXPECT_EQ(CaptionButtonFrame(b, s, c.active), c.expected) << c.frames << " frames, active " << c.active
-                                                                  << ", enabled " << c.enabled;
+        EXPECT_EQ(CaptionButtonFrame(b, s, c.active), c.expected)
+            << c.frames << " frames, active " << c.active << ", enabled " << c.enabled;
     }
 }
 
@@ -273,8 +273,8 @@ TEST(LayoutCaptionButtons, PositionsByAlign) {
         // In the menu bar: inside the right border and the band's left cap (2), centred in the band.
         {100, 50, 0, 14, 4, {244, 26, 260, 40}},
         {100, 50, 0, 22, 4, {244, 23, 260, 45}},  // taller than the band: (19 - 22) / 2 rounds to -1
-        {7, 30, 9, 16, 4, {0, 0, 16, 16}},  // an unknown Align sits at the window's corner
-        {0, 6, 4, 16, 0, {6, 4, 70, 20}},   // a frame count of 0 counts as 1
+        {7, 30, 9, 16, 4, {0, 0, 16, 16}},        // an unknown Align sits at the window's corner
+        {0, 6, 4, 16, 0, {6, 4, 70, 20}},         // a frame count of 0 counts as 1
     };
     for (const Case& c : cases) {
         CaptionButtonSpec b;
@@ -416,22 +416,38 @@ TEST(HandleNCCalcSize, TheClientIsTheWindowLessBordersCaptionAndMenuBand) {
     };
     const Case cases[] = {
         {"skinned", true, f, K::Skinned, {106, 89, 493, 345}, 0x400},
-        {"maximized (not an MDI child)", true, with([](FormFrameState& g) { g.WindowState = wsMaximized; }), K::Skinned,
-         {106, 89, 493, 345}, 0x400},
-        {"MDI child, normal", true, with([](FormFrameState& g) { g.FormKind = fkMdiChild; }), K::Skinned,
-         {106, 89, 493, 345}, 0x400},
+        {"maximized (not an MDI child)",
+         true,
+         with([](FormFrameState& g) { g.WindowState = wsMaximized; }),
+         K::Skinned,
+         {106, 89, 493, 345},
+         0x400},
+        {"MDI child, normal",
+         true,
+         with([](FormFrameState& g) { g.FormKind = fkMdiChild; }),
+         K::Skinned,
+         {106, 89, 493, 345},
+         0x400},
         {"wParam 0", false, f, K::Default, {}, 0},
         {"no caption", true, with([](FormFrameState& g) { g.BorderKind = bkNoCaption; }), K::CopyFirst, {}, 0x400},
-        {"MDI child, maximized", true, with([](FormFrameState& g) {
+        {"MDI child, maximized",
+         true,
+         with([](FormFrameState& g) {
              g.FormKind = fkMdiChild;
              g.WindowState = wsMaximized;
          }),
-         K::CopyFirst, {}, 0x400},
-        {"MDI child, minimized", true, with([](FormFrameState& g) {
+         K::CopyFirst,
+         {},
+         0x400},
+        {"MDI child, minimized",
+         true,
+         with([](FormFrameState& g) {
              g.FormKind = fkMdiChild;
              g.WindowState = wsMinimized;
          }),
-         K::CopyFirst, {}, 0x400},
+         K::CopyFirst,
+         {},
+         0x400},
     };
     for (const Case& c : cases) {
         const NCCalcSizeAnswer a = HandleNCCalcSize(c.rectsValid, 100, 50, 400, 300, c.form);
@@ -457,13 +473,14 @@ TEST(BorderPieces, FrameLayoutAndCentreOfEachPiece) {
         {bpTop, 2, 1, false, 2, FrameLayout::Stacked, false},
         {bpBottom, 2, 0, true, 1, FrameLayout::Stacked, true},
         {bpBottom, 3, 1, false, 2, FrameLayout::Stacked, false},
-        {bpTop, 1, 1, false, 1, FrameLayout::Stacked, false},  // one frame: frame 1 when inactive too
+        {bpTop, 1, 1, false, 1, FrameLayout::Stacked, false},      // one frame: frame 1 when inactive too
         {bpLeft, 0, 1, false, 1, FrameLayout::SideBySide, false},  // no frame count: as one
         {bpRight, -3, 1, false, 1, FrameLayout::SideBySide, false},
     };
     for (const Case& c : cases) {
         const BorderPieceLook look = BorderPieceLookOf(c.piece, c.frames, c.tile, c.active);
-        EXPECT_EQ(look.FrameIndex, c.frame) << "piece " << c.piece << ", " << c.frames << " frames, active " << c.active;
+        EXPECT_EQ(look.FrameIndex, c.frame)
+            << "piece " << c.piece << ", " << c.frames << " frames, active " << c.active;
         EXPECT_EQ(look.Layout, c.layout) << "piece " << c.piece;
         EXPECT_EQ(look.TileCentre, c.tiled) << "piece " << c.piece << ", Tile " << c.tile;
     }
@@ -527,11 +544,16 @@ TEST(BorderPieces, WhoPaintsANonClientArea) {
         bool paints;
     };
     const Case cases[] = {
-        {"skinned", MainWindow(), 1, true},         {"re-colouring", MainWindow(), 3, true},
-        {"attached, not yet skinned", MainWindow(), 0, false}, {"first sizing", MainWindow(), 5, false},
-        {"destroyed", MainWindow(), 6, false},      {"no caption", noCaption, 1, false},
-        {"MDI child", mdiChild, 1, true},           {"maximized MDI child", maxChild, 1, false},
-        {"minimized MDI child", minChild, 1, true}, {"maximized window", Maximized(), 1, true},
+        {"skinned", MainWindow(), 1, true},
+        {"re-colouring", MainWindow(), 3, true},
+        {"attached, not yet skinned", MainWindow(), 0, false},
+        {"first sizing", MainWindow(), 5, false},
+        {"destroyed", MainWindow(), 6, false},
+        {"no caption", noCaption, 1, false},
+        {"MDI child", mdiChild, 1, true},
+        {"maximized MDI child", maxChild, 1, false},
+        {"minimized MDI child", minChild, 1, true},
+        {"maximized window", Maximized(), 1, true},
     };
     for (const Case& c : cases) EXPECT_EQ(PaintsNonClient(c.form, c.skinState), c.paints) << c.what;
 }

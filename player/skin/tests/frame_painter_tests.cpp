@@ -48,10 +48,16 @@ LRESULT CALLBACK TestWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
             m.Result = DefWindowProcW(window, m.Msg, m.WParam, m.LParam);
         };
         switch (msg) {
-        case WM_NCCALCSIZE: HandleNCCalcSize(*g_frame, message, previous); return message.Result;
-        case WM_NCPAINT: HandleNCPaint(*g_frame, message, previous); return message.Result;
-        case WM_NCACTIVATE: return TRUE;  // the tests set WindowActive themselves
-        default: break;
+            case WM_NCCALCSIZE:
+                HandleNCCalcSize(*g_frame, message, previous);
+                return message.Result;
+            case WM_NCPAINT:
+                HandleNCPaint(*g_frame, message, previous);
+                return message.Result;
+            case WM_NCACTIVATE:
+                return TRUE;  // the tests set WindowActive themselves
+            default:
+                break;
         }
     }
     return DefWindowProcW(window, msg, wParam, lParam);
@@ -71,7 +77,9 @@ const wchar_t* TestClass() {
 }
 
 // The frame's paints arrive over a few rounds of the queue.
-void Pump() { Settle(30); }
+void Pump() {
+    Settle(30);
+}
 
 // The window as the screen shows it, from its top-left corner: only what is pending is painted
 // (nothing is invalidated, so the client keeps what was there).
@@ -107,7 +115,7 @@ std::string Show(const std::vector<RECT>& rects) {
 }
 
 constexpr int kWidth = 400, kHeight = 300;
-constexpr int kBorderSide = flatskin::kLeft.frameWidth;   // Left and Right: one frame's width
+constexpr int kBorderSide = flatskin::kLeft.frameWidth;  // Left and Right: one frame's width
 constexpr int kCaption = flatskin::kTop.frameHeight;
 constexpr int kBorderBottom = flatskin::kBottom.frameHeight;
 
@@ -311,9 +319,15 @@ TEST_F(FramePainterTest, TitleTextFollowsTextAlignmentAndActivationColour) {
             const SliceRect r = frame_.Placement.TitleTextRect;
             ASSERT_GT(r.Width(), 0);
             switch (alignment) {
-            case 0: EXPECT_EQ(r.left, captionLeft + textShift); break;
-            case 1: EXPECT_EQ(r.left, captionLeft + (captionRight - captionLeft - r.Width()) / 2); break;
-            case 2: EXPECT_EQ(r.right, captionRight - rightClip); break;
+                case 0:
+                    EXPECT_EQ(r.left, captionLeft + textShift);
+                    break;
+                case 1:
+                    EXPECT_EQ(r.left, captionLeft + (captionRight - captionLeft - r.Width()) / 2);
+                    break;
+                case 2:
+                    EXPECT_EQ(r.right, captionRight - rightClip);
+                    break;
             }
             // Text pixels inside the placed rectangle, in the title colour of the activation.
             const uint32_t colour = active ? flatskin::kColourTitleTextActive : flatskin::kColourTitleTextNoActive;

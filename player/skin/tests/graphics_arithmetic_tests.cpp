@@ -12,7 +12,9 @@
 namespace skin {
 namespace {
 
-uint32_t FakeSystemColours(int index) { return index == 0x0F ? 0x00C8D0D4 : 0x00102030; }
+uint32_t FakeSystemColours(int index) {
+    return index == 0x0F ? 0x00C8D0D4 : 0x00102030;
+}
 
 class SystemColours : public testing::Test {
 protected:
@@ -31,16 +33,15 @@ TEST_F(SystemColours, BlendWeighsInPercentBelowHundredElseInThousandths) {
         tk::TColor expected;
     } cases[] = {
         {0x808080, 0xFFFFFF, 150, 0xECECEC},  // 15 % of the first
-        {0x000000, 0xFFFFFF, 50, 0x808080},
-        {0x0000FF, 0xFF0000, 0, 0xFF0000},
-        {0x0000FF, 0xFF0000, 1000, 0x0000FF},
-        {0x102030, 0x302010, 99, 0x102030},  // (c1 x 99 + c2 + 50) div 100 per channel
+        {0x000000, 0xFFFFFF, 50, 0x808080},     {0x0000FF, 0xFF0000, 0, 0xFF0000}, {0x0000FF, 0xFF0000, 1000, 0x0000FF},
+        {0x102030, 0x302010, 99, 0x102030},      // (c1 x 99 + c2 + 50) div 100 per channel
         {0x7F112233, 0x7F112233, 50, 0x112233},  // a plain colour's high byte is dropped
-        {btnFace, 0x000000, 1000, 0xC8D0D4},  // system colours resolved, either side
+        {btnFace, 0x000000, 1000, 0xC8D0D4},     // system colours resolved, either side
         {0x000000, btnShadow, 0, 0x102030},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Blend(c.a, c.b, c.weight), c.expected) << std::hex << c.a << " " << c.b << " " << std::dec << c.weight;
+        EXPECT_EQ(Blend(c.a, c.b, c.weight), c.expected)
+            << std::hex << c.a << " " << c.b << " " << std::dec << c.weight;
 }
 
 TEST(SaturationValue, MeasuresOnlyColoursWithABrightChannel) {
@@ -48,11 +49,10 @@ TEST(SaturationValue, MeasuresOnlyColoursWithABrightChannel) {
         tk::TColor colour;
         int expected;
     } cases[] = {
-        {0x202020, 200}, {0x9F9F9F, 200},  // no channel reaches 160
-        {0x0000FF, 255}, {0xA0A0A0, 0},    {0x5000A0, 255},
-        {0xA9A9AA, 2},  // 1 x 255 / 170 = 1.5, halves round up
-        {0xA7A7AA, 5},  // 4.5
-        {0x5050A0, 128},  // 80 x 255 / 160 = 127.5
+        {0x202020, 200},      {0x9F9F9F, 200},                                  // no channel reaches 160
+        {0x0000FF, 255},      {0xA0A0A0, 0},   {0x5000A0, 255}, {0xA9A9AA, 2},  // 1 x 255 / 170 = 1.5, halves round up
+        {0xA7A7AA, 5},                                                          // 4.5
+        {0x5050A0, 128},                                                        // 80 x 255 / 160 = 127.5
         {tk::clBtnFace, 200},  // the low bytes as they stand: not resolved
     };
     for (const Case& c : cases) EXPECT_EQ(SaturationValue(c.colour), c.expected) << std::hex << c.colour;
@@ -147,57 +147,53 @@ TEST(NineSlicePieces, CornersKeepTheirSizeInTheFixedOrder) {
     // Frame 2 of a side-by-side picture: x from 10 to 20, height 8; margins 2, 1, 3, 2.
     ExpectPieces(NineSlicePieces(30, 12, {2, 1, 3, 2}, {10, 0, 20, 8}),
                  {
-                     {kCorner, {0, 0, 2, 1}, {10, 0, 12, 1}},       // top-left
-                     {kCorner, {0, 10, 2, 12}, {10, 6, 12, 8}},     // bottom-left
-                     {kCorner, {27, 0, 30, 1}, {17, 0, 20, 1}},     // top-right
-                     {kEdge, {0, 1, 2, 10}, {10, 1, 12, 6}},        // left
-                     {kEdge, {2, 0, 27, 1}, {12, 0, 17, 1}},        // top
+                     {kCorner, {0, 0, 2, 1}, {10, 0, 12, 1}},    // top-left
+                     {kCorner, {0, 10, 2, 12}, {10, 6, 12, 8}},  // bottom-left
+                     {kCorner, {27, 0, 30, 1}, {17, 0, 20, 1}},  // top-right
+                     {kEdge, {0, 1, 2, 10}, {10, 1, 12, 6}},     // left
+                     {kEdge, {2, 0, 27, 1}, {12, 0, 17, 1}},     // top
                      {kCentre, {2, 1, 27, 10}, {12, 1, 17, 6}},
-                     {kCorner, {27, 10, 30, 12}, {17, 6, 20, 8}},   // bottom-right, after the centre
-                     {kEdge, {27, 1, 30, 10}, {17, 1, 20, 6}},      // right
-                     {kEdge, {2, 10, 27, 12}, {12, 6, 17, 8}},      // bottom
+                     {kCorner, {27, 10, 30, 12}, {17, 6, 20, 8}},  // bottom-right, after the centre
+                     {kEdge, {27, 1, 30, 10}, {17, 1, 20, 6}},     // right
+                     {kEdge, {2, 10, 27, 12}, {12, 6, 17, 8}},     // bottom
                  });
 }
 
 TEST(NineSlicePieces, MarginsThatDoNotFitTheTargetAreDropped) {
     // Narrower than left + right: only the top edge, the centre and the bottom edge remain,
     // each the frame's full width.
-    ExpectPieces(NineSlicePieces(4, 12, {2, 1, 3, 2}, {0, 0, 10, 8}),
-                 {
-                     {kEdge, {0, 0, 4, 1}, {0, 0, 10, 1}},
-                     {kCentre, {0, 1, 4, 10}, {0, 1, 10, 6}},
-                     {kEdge, {0, 10, 4, 12}, {0, 6, 10, 8}},
-                 });
+    ExpectPieces(NineSlicePieces(4, 12, {2, 1, 3, 2}, {0, 0, 10, 8}), {
+                                                                          {kEdge, {0, 0, 4, 1}, {0, 0, 10, 1}},
+                                                                          {kCentre, {0, 1, 4, 10}, {0, 1, 10, 6}},
+                                                                          {kEdge, {0, 10, 4, 12}, {0, 6, 10, 8}},
+                                                                      });
     // Lower than top + bottom.
-    ExpectPieces(NineSlicePieces(30, 2, {2, 1, 3, 2}, {0, 0, 10, 8}),
-                 {
-                     {kEdge, {0, 0, 2, 2}, {0, 0, 2, 8}},
-                     {kCentre, {2, 0, 27, 2}, {2, 0, 7, 8}},
-                     {kEdge, {27, 0, 30, 2}, {7, 0, 10, 8}},
-                 });
+    ExpectPieces(NineSlicePieces(30, 2, {2, 1, 3, 2}, {0, 0, 10, 8}), {
+                                                                          {kEdge, {0, 0, 2, 2}, {0, 0, 2, 8}},
+                                                                          {kCentre, {2, 0, 27, 2}, {2, 0, 7, 8}},
+                                                                          {kEdge, {27, 0, 30, 2}, {7, 0, 10, 8}},
+                                                                      });
 }
 
 TEST(NineSlicePieces, EmptyPiecesAreLeftOutAndNegativeMarginsCountAsZero) {
     // Exactly left + right wide: no column between the margins in the target.
-    ExpectPieces(NineSlicePieces(5, 3, {2, 1, 3, 1}, {0, 0, 10, 8}),
-                 {
-                     {kCorner, {0, 0, 2, 1}, {0, 0, 2, 1}},
-                     {kCorner, {0, 2, 2, 3}, {0, 7, 2, 8}},
-                     {kCorner, {2, 0, 5, 1}, {7, 0, 10, 1}},
-                     {kEdge, {0, 1, 2, 2}, {0, 1, 2, 7}},
-                     {kCorner, {2, 2, 5, 3}, {7, 7, 10, 8}},
-                     {kEdge, {2, 1, 5, 2}, {7, 1, 10, 7}},
-                 });
+    ExpectPieces(NineSlicePieces(5, 3, {2, 1, 3, 1}, {0, 0, 10, 8}), {
+                                                                         {kCorner, {0, 0, 2, 1}, {0, 0, 2, 1}},
+                                                                         {kCorner, {0, 2, 2, 3}, {0, 7, 2, 8}},
+                                                                         {kCorner, {2, 0, 5, 1}, {7, 0, 10, 1}},
+                                                                         {kEdge, {0, 1, 2, 2}, {0, 1, 2, 7}},
+                                                                         {kCorner, {2, 2, 5, 3}, {7, 7, 10, 8}},
+                                                                         {kEdge, {2, 1, 5, 2}, {7, 1, 10, 7}},
+                                                                     });
     // A frame no wider than its margins: nothing between them in the source.
-    ExpectPieces(NineSlicePieces(10, 3, {2, 1, 3, 1}, {0, 0, 5, 8}),
-                 {
-                     {kCorner, {0, 0, 2, 1}, {0, 0, 2, 1}},
-                     {kCorner, {0, 2, 2, 3}, {0, 7, 2, 8}},
-                     {kCorner, {7, 0, 10, 1}, {2, 0, 5, 1}},
-                     {kEdge, {0, 1, 2, 2}, {0, 1, 2, 7}},
-                     {kCorner, {7, 2, 10, 3}, {2, 7, 5, 8}},
-                     {kEdge, {7, 1, 10, 2}, {2, 1, 5, 7}},
-                 });
+    ExpectPieces(NineSlicePieces(10, 3, {2, 1, 3, 1}, {0, 0, 5, 8}), {
+                                                                         {kCorner, {0, 0, 2, 1}, {0, 0, 2, 1}},
+                                                                         {kCorner, {0, 2, 2, 3}, {0, 7, 2, 8}},
+                                                                         {kCorner, {7, 0, 10, 1}, {2, 0, 5, 1}},
+                                                                         {kEdge, {0, 1, 2, 2}, {0, 1, 2, 7}},
+                                                                         {kCorner, {7, 2, 10, 3}, {2, 7, 5, 8}},
+                                                                         {kEdge, {7, 1, 10, 2}, {2, 1, 5, 7}},
+                                                                     });
     ExpectPieces(NineSlicePieces(4, 2, {-1, -5, 0, 0}, {0, 0, 4, 2}), {{kCentre, {0, 0, 4, 2}, {0, 0, 4, 2}}});
 }
 

@@ -22,8 +22,8 @@ class OptionalFunctions : public testing::Test {
 protected:
     void SetUp() override {
         saved_ = OptionalUser32Functions();
-        window_ = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VSCROLL | ES_MULTILINE, 0, 0, 100, 60, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+        window_ = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VSCROLL | ES_MULTILINE, 0, 0, 100, 60, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
         ASSERT_NE(window_, nullptr);
         tracked_.clear();
     }
@@ -141,7 +141,7 @@ TEST(PaintParentBackground, PaintsTheParentUnderTheControlInTheControlsCoordinat
     for (int y : {0, 9}) {
         SCOPED_TRACE(y);
         for (int x = 0; x < 4; ++x) EXPECT_EQ(at(x, y), RGB(0, 160, 0)) << x;  // parent x 10 to 13
-        EXPECT_EQ(at(4, y), RGB(0, 0, 0));                                    // the frame at parent x 14
+        EXPECT_EQ(at(4, y), RGB(0, 0, 0));                                     // the frame at parent x 14
         for (int x = 5; x < 20; ++x) EXPECT_EQ(at(x, y), RGB(0, 0, 160)) << x;
     }
     EXPECT_EQ(at(25, 5), RGB(1, 2, 3));

@@ -36,7 +36,9 @@ using flatskin::zone::kCentre;
 using flatskin::zone::kTop;
 using tk::testing_support::Pump;
 
-uint32_t HeaderColour(int frame, int zone) { return flatskin::kHeaderbarColours[frame - 1][zone]; }
+uint32_t HeaderColour(int frame, int zone) {
+    return flatskin::kHeaderbarColours[frame - 1][zone];
+}
 
 bool IsHeaderColour(uint32_t colour) {
     for (int f = 1; f <= flatskin::kHeaderbar.frames; ++f)
@@ -347,7 +349,8 @@ TEST_F(HeaderSkinTest, WithoutAHeaderPictureTheHeaderPaintsItself) {
     HWND h = header->Handle();
     Redraw(h);
     const Capture native(h);
-    ASSERT_GT(native.Count(RECT{0, 0, native.width, native.height}, [&](uint32_t c) { return c != native.At(60, 1); }), 0)
+    ASSERT_GT(native.Count(RECT{0, 0, native.width, native.height}, [&](uint32_t c) { return c != native.At(60, 1); }),
+              0)
         << "the native header draws more than one colour";
 
     TSkinHeader* skinner = Skin(header);

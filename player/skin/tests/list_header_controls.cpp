@@ -38,7 +38,9 @@ void TListView::AddRow(const std::wstring& caption) {
     if (HandleAllocated()) InsertRow(static_cast<int>(rows_.size()) - 1);
 }
 
-HWND TListView::HeaderHandle() { return reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0)); }
+HWND TListView::HeaderHandle() {
+    return reinterpret_cast<HWND>(SendMessageW(Handle(), LVM_GETHEADER, 0, 0));
+}
 
 void TListView::InsertColumn(int index) {
     Column& c = columns_[index];

@@ -55,7 +55,9 @@ Bytes Bits(const std::string& text) {
     return bytes;
 }
 
-Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes RandomBytes(size_t size, unsigned seed) {
     std::mt19937 random(seed);

@@ -76,7 +76,9 @@ void ClickAt(POINT screen) {
     PumpFor(400);
 }
 
-POINT Centre(const SliceRect& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT Centre(const SliceRect& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 // Records the wParam of every `msg` that reaches `target`, sent (a call-window hook) or posted (a
 // get-message hook), without putting anything in the window's own procedure chain.
@@ -618,11 +620,11 @@ TEST(MdiChildMenuBand, ShortTopBorderMakesUpTheNativeCaptionAndFrame) {
     struct Case {
         int borderTop, caption, frame, band, expected;
     } const cases[] = {
-        {20, 19, 4, 0, 3},   // short: the difference
-        {22, 18, 4, 0, 0},   // exactly as tall: the band is left as it was
-        {30, 18, 4, 0, 0},   // taller
-        {30, 18, 4, 5, 5},   // taller keeps a band it had
-        {0, 18, 4, 0, 22},   // no top border at all
+        {20, 19, 4, 0, 3},  // short: the difference
+        {22, 18, 4, 0, 0},  // exactly as tall: the band is left as it was
+        {30, 18, 4, 0, 0},  // taller
+        {30, 18, 4, 5, 5},  // taller keeps a band it had
+        {0, 18, 4, 0, 22},  // no top border at all
     };
     for (const Case& c : cases)
         EXPECT_EQ(MdiChildMenuBand(c.borderTop, c.caption, c.frame, c.band), c.expected)

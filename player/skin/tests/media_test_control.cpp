@@ -70,22 +70,22 @@ void TMediaPlayer::Paint() {
 
 void TMediaPlayer::Dispatch(tk::TMessage& message) {
     switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        down_ = ButtonAt(GET_X_LPARAM(message.LParam));
-        Presses.push_back(down_);
-        // As a media player does: it holds the mouse until the release.
-        SetCapture(Handle());
-        break;
-    case WM_LBUTTONUP: {
-        const int up = ButtonAt(GET_X_LPARAM(message.LParam));
-        if (GetCapture() == Handle()) ReleaseCapture();
-        if (up != -1 && up == down_ && (enabled_ & (1u << up)) != 0) Clicks.push_back(up);
-        down_ = -1;
-        break;
-    }
-    default:
-        break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            down_ = ButtonAt(GET_X_LPARAM(message.LParam));
+            Presses.push_back(down_);
+            // As a media player does: it holds the mouse until the release.
+            SetCapture(Handle());
+            break;
+        case WM_LBUTTONUP: {
+            const int up = ButtonAt(GET_X_LPARAM(message.LParam));
+            if (GetCapture() == Handle()) ReleaseCapture();
+            if (up != -1 && up == down_ && (enabled_ & (1u << up)) != 0) Clicks.push_back(up);
+            down_ = -1;
+            break;
+        }
+        default:
+            break;
     }
     tk::TCustomControl::Dispatch(message);
 }

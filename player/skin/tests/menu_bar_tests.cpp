@@ -66,8 +66,8 @@ TEST_F(MenuBarTest, GiveBackMenuPutsTheWindowsMenuBack) {
 TEST_F(MenuBarTest, ItemsFollowEachOtherFromTheMarginAcrossTheBand) {
     std::unique_ptr<TWinSkinMenu> bar = BuiltBar();
     const FormFrameState& f = host.frame;
-    EXPECT_EQ(bar->BarRect, (SliceRect{f.BorderLeft, f.BorderTop, f.WindowWidth - f.BorderRight,
-                                       f.BorderTop + f.MenuBarHeight}));
+    EXPECT_EQ(bar->BarRect,
+              (SliceRect{f.BorderLeft, f.BorderTop, f.WindowWidth - f.BorderRight, f.BorderTop + f.MenuBarHeight}));
     int left = f.BorderLeft + flatskin::kMenuBar.left + 4;
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -187,7 +187,8 @@ TEST_F(MenuBarTest, FindByAcceleratorSkipsDisabledAndInvisibleItems) {
     const Case cases[] = {{L'f', 0}, {L'F', 0}, {L'p', 1}, {L's', -1}, {L'h', -1}, {L'x', -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<char>(c.key));
-        EXPECT_EQ(bar->FindByAccelerator(c.key), c.index < 0 ? nullptr : bar->Buttons[static_cast<size_t>(c.index)].get());
+        EXPECT_EQ(bar->FindByAccelerator(c.key),
+                  c.index < 0 ? nullptr : bar->Buttons[static_cast<size_t>(c.index)].get());
     }
 }
 
@@ -222,9 +223,11 @@ TEST_F(MenuBarTest, PaintShowsTheBandFrameByActivationAndTheCaptionsColours) {
         const SliceRect band = bar->BarRect;
         const SliceRect last = bar->Buttons[3]->Rect;
         // Past the last caption, inside the band's middle (its caps are 2 px at each end).
-        EXPECT_EQ(window.At(last.right + 4, band.top + 2), flatskin::kMenuBarColours[frame - 1][flatskin::zone::kCentre]);
+        EXPECT_EQ(window.At(last.right + 4, band.top + 2),
+                  flatskin::kMenuBarColours[frame - 1][flatskin::zone::kCentre]);
         EXPECT_EQ(window.At(band.left, band.top + 2), flatskin::kMenuBarColours[frame - 1][flatskin::zone::kLeft]);
-        EXPECT_EQ(window.At(band.right - 1, band.top + 2), flatskin::kMenuBarColours[frame - 1][flatskin::zone::kRight]);
+        EXPECT_EQ(window.At(band.right - 1, band.top + 2),
+                  flatskin::kMenuBarColours[frame - 1][flatskin::zone::kRight]);
         EXPECT_EQ(window.At(band.left, band.top - 1), 0u) << "nothing drawn outside the band";
         // Enabled captions in the skin's bar text colour, the disabled one in the button shadow.
         for (size_t i = 0; i < 4; ++i) {

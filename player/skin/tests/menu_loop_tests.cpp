@@ -238,7 +238,7 @@ TEST_F(MenuFilterTest, TheFirstMenuMessagePostsOneDownKey) {
     Filter(WM_MOUSEMOVE, 0, 0);
     Filter(WM_TIMER, 0, 0);
     EXPECT_EQ(QueuedDownKeys(), 1);
-    InstallMenuHook(*bar);  // a new loop starts over
+    InstallMenuHook(*bar);               // a new loop starts over
     MenuLoop().FirstMessageDone = true;  // as the opener does after posting the key itself
     Filter(WM_MOUSEMOVE, 0, 0);
     EXPECT_EQ(QueuedDownKeys(), 0);
@@ -276,7 +276,8 @@ POINT PostedClick(HWND window) {
     GetWindowRect(window, &w);
     while (PeekMessageA(&msg, window, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE))
         if (msg.wParam == HTCLIENT)
-            point = POINT{static_cast<short>(LOWORD(msg.lParam)) - w.left, static_cast<short>(HIWORD(msg.lParam)) - w.top};
+            point =
+                POINT{static_cast<short>(LOWORD(msg.lParam)) - w.left, static_cast<short>(HIWORD(msg.lParam)) - w.top};
     return point;
 }
 

@@ -45,7 +45,8 @@ void Target(tk::TBitmap& bitmap, int width, int height) {
 }
 
 void ExpectRow(tk::TBitmap& bitmap, int y, const std::vector<COLORREF>& row) {
-    for (size_t x = 0; x < row.size(); ++x) EXPECT_EQ(At(bitmap, static_cast<int>(x), y), row[x]) << "pixel (" << x << ", " << y << ")";
+    for (size_t x = 0; x < row.size(); ++x)
+        EXPECT_EQ(At(bitmap, static_cast<int>(x), y), row[x]) << "pixel (" << x << ", " << y << ")";
 }
 
 // A picture whose frames are cut by the margins into zones of one colour each. In a patterned
@@ -60,9 +61,13 @@ struct ZonedPicture {
 COLORREF ZoneColour(int frame, int column, int row) {
     return RGB(20 + 60 * column, 20 + 60 * row, 40 * frame);
 }
-COLORREF CentreCell(int frame, int x, int y) { return RGB(200 + 10 * x, 200 + 10 * y, 40 * frame + 5); }
+COLORREF CentreCell(int frame, int x, int y) {
+    return RGB(200 + 10 * x, 200 + 10 * y, 40 * frame + 5);
+}
 
-int ZoneOf(int at, int first, int second) { return at < first ? 0 : at < first + second ? 1 : 2; }
+int ZoneOf(int at, int first, int second) {
+    return at < first ? 0 : at < first + second ? 1 : 2;
+}
 
 void Build(tk::TBitmap& bitmap, const ZonedPicture& z) {
     const int fw = z.l + z.m + z.r, fh = z.t + z.n + z.b;
@@ -180,13 +185,26 @@ TEST_P(TransparentPaths, KeyPixelsKeepTheDestinationAndNearKeysAreCopied) {
         RECT rect;
         std::vector<std::vector<COLORREF>> rows;  // target rows 0 to 3, columns 0 to 7
     } cases[] = {
-        {"the picture's size", {2, 1, 6, 3},
-         {{S, S, S, S, S, S, S, S}, {S, S, S, kNearKey, A, S, S, S}, {S, S, kGreenishKey, S, B, C, S, S}, {S, S, S, S, S, S, S, S}}},
-        {"larger: no more than the picture", {2, 1, 8, 4},
-         {{S, S, S, S, S, S, S, S}, {S, S, S, kNearKey, A, S, S, S}, {S, S, kGreenishKey, S, B, C, S, S}, {S, S, S, S, S, S, S, S}}},
-        {"smaller: its top-left part", {2, 1, 5, 2},
-         {{S, S, S, S, S, S, S, S}, {S, S, S, kNearKey, A, S, S, S}, {S, S, S, S, S, S, S, S}, {S, S, S, S, S, S, S, S}}},
-        {"inverted", {5, 1, 2, 3},
+        {"the picture's size",
+         {2, 1, 6, 3},
+         {{S, S, S, S, S, S, S, S},
+          {S, S, S, kNearKey, A, S, S, S},
+          {S, S, kGreenishKey, S, B, C, S, S},
+          {S, S, S, S, S, S, S, S}}},
+        {"larger: no more than the picture",
+         {2, 1, 8, 4},
+         {{S, S, S, S, S, S, S, S},
+          {S, S, S, kNearKey, A, S, S, S},
+          {S, S, kGreenishKey, S, B, C, S, S},
+          {S, S, S, S, S, S, S, S}}},
+        {"smaller: its top-left part",
+         {2, 1, 5, 2},
+         {{S, S, S, S, S, S, S, S},
+          {S, S, S, kNearKey, A, S, S, S},
+          {S, S, S, S, S, S, S, S},
+          {S, S, S, S, S, S, S, S}}},
+        {"inverted",
+         {5, 1, 2, 3},
          {{S, S, S, S, S, S, S, S}, {S, S, S, S, S, S, S, S}, {S, S, S, S, S, S, S, S}, {S, S, S, S, S, S, S, S}}},
     };
     for (const Case& c : cases) {
@@ -211,8 +229,10 @@ TEST_P(TransparentPaths, TransparentPicturesComposeThenKeepTheDestinationUnderTh
     ExpectRow(target, 3, {B, B, kSentinel, kSentinel});
 }
 
-INSTANTIATE_TEST_SUITE_P(BothPaths, TransparentPaths, testing::Values(TransparentPath::MaskBlt, TransparentPath::InvertMask),
-                         [](const auto& info) { return info.param == TransparentPath::MaskBlt ? "MaskBlt" : "InvertMask"; });
+INSTANTIATE_TEST_SUITE_P(BothPaths, TransparentPaths,
+                         testing::Values(TransparentPath::MaskBlt, TransparentPath::InvertMask), [](const auto& info) {
+                             return info.param == TransparentPath::MaskBlt ? "MaskBlt" : "InvertMask";
+                         });
 
 TEST(DrawFrame, StretchesOrCentresOneFrame) {
     tk::TBitmap picture;  // three 2 x 2 frames; the second has a key pixel at its top left
@@ -334,7 +354,9 @@ std::vector<RECT> RectanglesOf(HRGN region) {
 
 TEST(RegionFromBitmap, HoldsOneRectanglePerRunOfNonKeyPixels) {
     tk::TBitmap picture;  // no two rows alike, so the region merges no rectangles
-    Paint(picture, {{kKey, kNearKey, A, kKey, B, kKey}, {A, B, kGreenishKey, kKey, kKey, C}, {kKey, kKey, kKey, kKey, kKey, kKey}});
+    Paint(picture, {{kKey, kNearKey, A, kKey, B, kKey},
+                    {A, B, kGreenishKey, kKey, kKey, C},
+                    {kKey, kKey, kKey, kKey, kKey, kKey}});
     struct Case {
         const char* name;
         int tolerance;

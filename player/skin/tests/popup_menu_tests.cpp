@@ -29,7 +29,7 @@ using flatskin::zone::kLeft;
 using flatskin::zone::kTop;
 using flatskin::zone::kTopLeft;
 
-constexpr uint32_t kNtVersion = 0x1DB10106;   // wine's default, Windows 7
+constexpr uint32_t kNtVersion = 0x1DB10106;  // wine's default, Windows 7
 constexpr uint32_t kWin98Version = 0xC0000A04;
 constexpr COLORREF kPrintedColour = RGB(0x12, 0x34, 0x56);  // what the menu's own procedure prints
 
@@ -134,7 +134,8 @@ TEST_F(PopupMenuTest, SkinQueryIsAnsweredAndSkinningOffPassesEverythingOn) {
     EXPECT_EQ(SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(target.Dc()), 0), 5);
     SendMessageA(window, WM_NCPAINT, 1, 0);
     EXPECT_EQ(SendMessageA(window, WM_PRINT, reinterpret_cast<WPARAM>(target.Dc()), PRF_CLIENT), 7);
-    for (UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_NCPAINT), UINT(WM_PRINT)}) EXPECT_TRUE(ReachedOldProcedure(msg)) << msg;
+    for (UINT msg : {UINT(WM_ERASEBKGND), UINT(WM_NCPAINT), UINT(WM_PRINT)})
+        EXPECT_TRUE(ReachedOldProcedure(msg)) << msg;
     EXPECT_EQ(target.At(1, 1), kPrintedColour) << "no skinned margin while skinning is off";
     popup.Detach();
     DestroyWindow(window);

@@ -37,27 +37,30 @@ TEST_F(QuickIniTest, SectionHeaderMatchesWithoutCaseButOnlyWithoutInnerSpaces) {
 }
 
 TEST_F(QuickIniTest, FirstLineWithTheKeyDecidesEvenWhenItsValueIsEmpty) {
-    Load("Before=top\r\n"
-         "[Buttons]\r\n"
-         "  Image = a.bmp  \r\n"
-         "Empty=\r\n"
-         "Empty=later\r\n"
-         "Image=second.bmp\r\n"
-         "NoEquals\r\n"
-         "Inner=a=b\r\n"
-         ";Hidden=x\r\n"
-         "  ; Indented=x\r\n"
-         "Noted=x ; note\r\n"
-         "[Next]\r\n"
-         "Other=1\r\n");
-    struct Case { const char* section; const char* key; const char* expected; };
+    Load(
+        "Before=top\r\n"
+        "[Buttons]\r\n"
+        "  Image = a.bmp  \r\n"
+        "Empty=\r\n"
+        "Empty=later\r\n"
+        "Image=second.bmp\r\n"
+        "NoEquals\r\n"
+        "Inner=a=b\r\n"
+        ";Hidden=x\r\n"
+        "  ; Indented=x\r\n"
+        "Noted=x ; note\r\n"
+        "[Next]\r\n"
+        "Other=1\r\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
     const Case cases[] = {
-        {"Buttons", "IMAGE", "a.bmp"},    {"Buttons", "image", "a.bmp"},
-        {"Buttons", "Empty", "default"},  {"Buttons", "Inner", "a=b"},
-        {"Buttons", "Hidden", "default"}, {"Buttons", "; Indented", "default"},
-        {"Buttons", "Noted", "x ; note"}, {"Buttons", "Other", "default"},
-        {"Buttons", "NoEquals", "default"}, {"Buttons", "", "default"},
-        {"Next", "Other", "1"},           {"Next", "Image", "default"},
+        {"Buttons", "IMAGE", "a.bmp"},    {"Buttons", "image", "a.bmp"},    {"Buttons", "Empty", "default"},
+        {"Buttons", "Inner", "a=b"},      {"Buttons", "Hidden", "default"}, {"Buttons", "; Indented", "default"},
+        {"Buttons", "Noted", "x ; note"}, {"Buttons", "Other", "default"},  {"Buttons", "NoEquals", "default"},
+        {"Buttons", "", "default"},       {"Next", "Other", "1"},           {"Next", "Image", "default"},
         {"", "Before", "default"},        {"Missing", "Image", "default"},
     };
     for (const Case& c : cases)
@@ -65,7 +68,10 @@ TEST_F(QuickIniTest, FirstLineWithTheKeyDecidesEvenWhenItsValueIsEmpty) {
 }
 
 TEST_F(QuickIniTest, LinesEndAtCrLfCrLfOrLfCrAndAZeroByteEndsTheText) {
-    struct Case { std::string text; const char* expected; };
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
     const Case cases[] = {
         {"[S]\r\nk=1\r\n", "1"},
         {"[S]\rk=1\r", "1"},
@@ -87,11 +93,14 @@ TEST_F(QuickIniTest, LinesEndAtCrLfCrLfOrLfCrAndAZeroByteEndsTheText) {
 }
 
 TEST_F(QuickIniTest, IntegersAreDecimalDollarOrLongerThanBareZeroXHex) {
-    struct Case { const char* value; int expected; };
+    struct Case {
+        const char* value;
+        int expected;
+    };
     const Case cases[] = {
-        {"0x1F", 31},  {"0X1f", 31},  {"$1F", 31},   {"31", 31},    {"-31", -31},  {"+7", 7},
-        {"0", 0},      {"0x0", 0},    {"1F", 777},   {"0x", 777},   {"0x-1", 777}, {"3 1", 777},
-        {"", 777},     {"x1F", 777},  {"0x1G", 777}, {"0xFFFFFFFF", -1},
+        {"0x1F", 31}, {"0X1f", 31}, {"$1F", 31},   {"31", 31},         {"-31", -31},  {"+7", 7},
+        {"0", 0},     {"0x0", 0},   {"1F", 777},   {"0x", 777},        {"0x-1", 777}, {"3 1", 777},
+        {"", 777},    {"x1F", 777}, {"0x1G", 777}, {"0xFFFFFFFF", -1},
     };
     for (const Case& c : cases) {
         Load(std::string("[Fonts]\r\nFontHeight=") + c.value + "\r\n");

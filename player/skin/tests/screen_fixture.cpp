@@ -40,7 +40,9 @@ void MoveMouse(POINT screen) {
     Settle();
 }
 
-uint32_t Capture::At(int x, int y) { return PixelAt(bitmap, x, y); }
+uint32_t Capture::At(int x, int y) {
+    return PixelAt(bitmap, x, y);
+}
 
 RECT Capture::Bounds(uint32_t colour, const RECT& area) {
     RECT found{INT_MAX, INT_MAX, 0, 0};

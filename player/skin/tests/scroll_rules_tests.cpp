@@ -17,9 +17,9 @@ TEST(ScrollRules, HitTestFindsTheFivePartsAlongTheBar) {
         int p, part;
     };
     const Case cases[] = {
-        {-5, spFirstArrow},  {0, spFirstArrow},  {15, spFirstArrow}, {16, spPageBefore}, {59, spPageBefore},
-        {60, spThumb},       {99, spThumb},      {100, spPageAfter}, {183, spPageAfter}, {184, spSecondArrow},
-        {199, spSecondArrow}, {250, spSecondArrow},
+        {-5, spFirstArrow}, {0, spFirstArrow},    {15, spFirstArrow},   {16, spPageBefore},
+        {59, spPageBefore}, {60, spThumb},        {99, spThumb},        {100, spPageAfter},
+        {183, spPageAfter}, {184, spSecondArrow}, {199, spSecondArrow}, {250, spSecondArrow},
     };
     for (const Case& c : cases) EXPECT_EQ(ScrollHitTest(bar, c.p), c.part) << "p = " << c.p;
 

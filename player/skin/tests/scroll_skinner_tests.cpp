@@ -32,7 +32,6 @@ using flatskin::zone::kBottom;
 using flatskin::zone::kCentre;
 using flatskin::zone::kTop;
 
-
 // The panel painted afresh, then read back.
 void Redraw(TWScrollbar* bar) {
     RedrawWindow(bar->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -45,7 +44,8 @@ HWND g_counted = nullptr;
 
 LRESULT CALLBACK CountLineDowns(int code, WPARAM wparam, LPARAM lparam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lparam);
-    if (code == HC_ACTION && call->hwnd == g_counted && call->message == WM_VSCROLL && LOWORD(call->wParam) == SB_LINEDOWN)
+    if (code == HC_ACTION && call->hwnd == g_counted && call->message == WM_VSCROLL &&
+        LOWORD(call->wParam) == SB_LINEDOWN)
         ++g_lineDowns;
     return CallNextHookEx(nullptr, code, wparam, lparam);
 }
@@ -256,11 +256,11 @@ TEST_F(ScrollSkinnerTest, AHorizontalBarTheCornerAndTheBorderWearTheSkin) {
     const RECT window = WindowRectOf(h);
     const LONG middle = (window.top + window.bottom) / 2;
     const auto px = ScreenPixels({
-        {hr.left + arrow / 2, y},                                // left arrow
-        {hr.right - arrow / 2, y},                               // right arrow
+        {hr.left + arrow / 2, y},                              // left arrow
+        {hr.right - arrow / 2, y},                             // right arrow
         {(vr.left + vr.right) / 2, (hr.top + hr.bottom) / 2},  // the corner between the bars
-        {window.left, middle},                                   // the border's outer ring
-        {window.left + 1, middle},                               // and its inner ring
+        {window.left, middle},                                 // the border's outer ring
+        {window.left + 1, middle},                             // and its inner ring
     });
     EXPECT_EQ(px[0], flatskin::kScrollbarColours[1 - 1][kCentre]) << "left arrow";
     EXPECT_EQ(px[1], flatskin::kScrollbarColours[5 - 1][kCentre]) << "right arrow";
@@ -313,7 +313,8 @@ void ExpectAllNormal(HWND tree, TWScrollbar* bar, const char* when) {
     const LONG x = (r.left + r.right) / 2;
     const int thumbTop = r.top + info.xyThumbTop, thumbBottom = r.top + info.xyThumbBottom;
     ASSERT_GT(thumbBottom - thumbTop, 20) << "a thumb long enough for its grip";
-    const auto px = ScreenPixels({{x, r.top + arrow / 2}, {x, r.bottom - arrow / 2}, {x, (thumbTop + thumbBottom) / 2}});
+    const auto px =
+        ScreenPixels({{x, r.top + arrow / 2}, {x, r.bottom - arrow / 2}, {x, (thumbTop + thumbBottom) / 2}});
     EXPECT_EQ(px[0], flatskin::kScrollbarColours[9 - 1][kCentre]) << when << ": up arrow";
     EXPECT_EQ(px[1], flatskin::kScrollbarColours[13 - 1][kCentre]) << when << ": down arrow";
     EXPECT_EQ(px[2], flatskin::kScrollbarColours[20 - 1][kCentre]) << when << ": grip";

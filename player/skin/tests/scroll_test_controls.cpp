@@ -36,7 +36,9 @@ void TScrollBar::CreateParams(tk::TCreateParams& params) {
     params.Style |= kind_ == TScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ;
 }
 
-void TScrollBar::AfterCreateHandle() { PushRange(); }
+void TScrollBar::AfterCreateHandle() {
+    PushRange();
+}
 
 void TScrollBar::PushRange() {
     if (!HandleAllocated()) return;
@@ -74,15 +76,30 @@ void TScrollBar::SetPosition(int v) {
 void TScrollBar::Scroll(int code, int thumb) {
     const int page = std::max(page_, 1);
     switch (code) {
-    case SB_LINEUP: SetPosition(position_ - 1); break;
-    case SB_LINEDOWN: SetPosition(position_ + 1); break;
-    case SB_PAGEUP: SetPosition(position_ - page); break;
-    case SB_PAGEDOWN: SetPosition(position_ + page); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: SetPosition(thumb); break;
-    case SB_TOP: SetPosition(min_); break;
-    case SB_BOTTOM: SetPosition(max_); break;
-    default: break;
+        case SB_LINEUP:
+            SetPosition(position_ - 1);
+            break;
+        case SB_LINEDOWN:
+            SetPosition(position_ + 1);
+            break;
+        case SB_PAGEUP:
+            SetPosition(position_ - page);
+            break;
+        case SB_PAGEDOWN:
+            SetPosition(position_ + page);
+            break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            SetPosition(thumb);
+            break;
+        case SB_TOP:
+            SetPosition(min_);
+            break;
+        case SB_BOTTOM:
+            SetPosition(max_);
+            break;
+        default:
+            break;
     }
 }
 
@@ -107,9 +124,15 @@ void TComboBox::CreateParams(tk::TCreateParams& params) {
     params.SystemClass = "COMBOBOX";
     params.Style |= WS_VSCROLL | CBS_NOINTEGRALHEIGHT;
     switch (style_) {
-    case TComboBoxStyle::csDropDown: params.Style |= CBS_DROPDOWN; break;
-    case TComboBoxStyle::csSimple: params.Style |= CBS_SIMPLE; break;
-    case TComboBoxStyle::csDropDownList: params.Style |= CBS_DROPDOWNLIST; break;
+        case TComboBoxStyle::csDropDown:
+            params.Style |= CBS_DROPDOWN;
+            break;
+        case TComboBoxStyle::csSimple:
+            params.Style |= CBS_SIMPLE;
+            break;
+        case TComboBoxStyle::csDropDownList:
+            params.Style |= CBS_DROPDOWNLIST;
+            break;
     }
 }
 

@@ -30,7 +30,9 @@ SCROLLBARINFO BarInfo(HWND window, LONG id) {
     return info;
 }
 
-bool BarVisible(HWND window, LONG id) { return (BarInfo(window, id).rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0; }
+bool BarVisible(HWND window, LONG id) {
+    return (BarInfo(window, id).rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+}
 
 std::vector<uint32_t> ScreenPixels(const std::vector<POINT>& points) {
     RECT area{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
@@ -54,7 +56,9 @@ std::vector<uint32_t> ScreenPixels(const std::vector<POINT>& points) {
     return pixels;
 }
 
-uint32_t ScreenPixel(POINT p) { return ScreenPixels({p})[0]; }
+uint32_t ScreenPixel(POINT p) {
+    return ScreenPixels({p})[0];
+}
 
 void MoveTo(POINT p) {
     SetCursorPos(p.x - 1, p.y);

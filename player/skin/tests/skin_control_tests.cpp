@@ -234,19 +234,19 @@ TEST_F(DispatchTest, Skin3rdNamesWholeClassesInAnyCase) {
         const wchar_t* skinner;
     };
     const std::vector<Case> cases = {
-        {{}, fancy, L"TSkinEdit"},                                    // the TCustomEdit row
-        {{L"TFancyEdit=nil"}, fancy, L""},                            // nil keeps it native
-        {{L"tfancyedit=BUTTON"}, fancy, L"TSkinButton"},              // any case
-        {{L"TFancyEdit=nil"}, fancyPlus, L"TSkinEdit"},               // only the whole name
-        {{L"TFancyEdit=wibble"}, fancy, L""},                         // unknown word: no built-in row
+        {{}, fancy, L"TSkinEdit"},                                           // the TCustomEdit row
+        {{L"TFancyEdit=nil"}, fancy, L""},                                   // nil keeps it native
+        {{L"tfancyedit=BUTTON"}, fancy, L"TSkinButton"},                     // any case
+        {{L"TFancyEdit=nil"}, fancyPlus, L"TSkinEdit"},                      // only the whole name
+        {{L"TFancyEdit=wibble"}, fancy, L""},                                // unknown word: no built-in row
         {{L"TFancyEdit=button", L"TFancyEdit=nil"}, fancy, L"TSkinButton"},  // the first line wins
-        {{}, rz, L"TSkinObjImage"},                                   // a foreign row by name
-        {{}, eh, L""},                                                // never skinned
+        {{}, rz, L"TSkinObjImage"},                                          // a foreign row by name
+        {{}, eh, L""},                                                       // never skinned
     };
     for (const Case& c : cases) {
         SetSkin3rd(c.lines);
-        EXPECT_EQ(Chosen(c.control), c.skinner) << c.control->ClassName().c_str() << " with "
-                                                << (c.lines.size() ? *c.lines.begin() : L"no lines");
+        EXPECT_EQ(Chosen(c.control), c.skinner)
+            << c.control->ClassName().c_str() << " with " << (c.lines.size() ? *c.lines.begin() : L"no lines");
     }
 }
 
@@ -271,12 +271,12 @@ TEST(ButtonStyles, EachStyleValueGetsItsSkinner) {
         const wchar_t* skinner;
     };
     const Row rows[] = {
-        {BS_PUSHBUTTON, L"TSkinButton"},        {BS_DEFPUSHBUTTON, L"TSkinButton"},
-        {BS_CHECKBOX, L"TSkinCheckBox"},        {BS_AUTOCHECKBOX, L"TSkinCheckBox"},
-        {BS_RADIOBUTTON, L"TSkinRadioButton"},  {BS_3STATE, L"TSkinCheckBox"},
-        {BS_AUTO3STATE, L"TSkinCheckBox"},      {BS_GROUPBOX, L""},
-        {BS_USERBUTTON, L"TSkinButton"},        {BS_AUTORADIOBUTTON, L"TSkinRadioButton"},
-        {BS_PUSHBOX, L"TSkinCheckBox"},         {BS_OWNERDRAW, L""},
+        {BS_PUSHBUTTON, L"TSkinButton"},       {BS_DEFPUSHBUTTON, L"TSkinButton"},
+        {BS_CHECKBOX, L"TSkinCheckBox"},       {BS_AUTOCHECKBOX, L"TSkinCheckBox"},
+        {BS_RADIOBUTTON, L"TSkinRadioButton"}, {BS_3STATE, L"TSkinCheckBox"},
+        {BS_AUTO3STATE, L"TSkinCheckBox"},     {BS_GROUPBOX, L""},
+        {BS_USERBUTTON, L"TSkinButton"},       {BS_AUTORADIOBUTTON, L"TSkinRadioButton"},
+        {BS_PUSHBOX, L"TSkinCheckBox"},        {BS_OWNERDRAW, L""},
     };
     TSkinData data(nullptr);
     for (const Row& row : rows) {
@@ -332,9 +332,8 @@ TEST_F(DispatchTest, WalkSkipsABrokenControlAndKeepsTaggedSubtreesNative) {
     EXPECT_EQ(asked, (std::vector<std::wstring>{L"Before:TBUTTON", L"After:TBUTTON"}));
     // Before went on through the rules to the push-button skinner, After took the program's.
     const auto& skinners = skinner_->Skinners();
-    EXPECT_TRUE(std::any_of(skinners.begin(), skinners.end(), [&](TSkinControl* s) {
-        return s->Control == before && s->ClassName() == L"TSkinButton";
-    }));
+    EXPECT_TRUE(std::any_of(skinners.begin(), skinners.end(),
+                            [&](TSkinControl* s) { return s->Control == before && s->ClassName() == L"TSkinButton"; }));
     ASSERT_NE(given, nullptr);
     EXPECT_TRUE(given->Attached);
     EXPECT_EQ(SendMessageW(after->Handle(), SKIN_QUERY, 0, 0), 1);
@@ -523,7 +522,8 @@ TEST_F(PlainWindowTest, ProcedureComesBackInEitherOrder) {
             EXPECT_EQ(Proc(), original);
             continue;
         }
-        foreignOld = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc)));
+        foreignOld = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ForeignProc)));
         skinner_->FreeSkinners();
         EXPECT_EQ(Proc(), reinterpret_cast<LONG_PTR>(ForeignProc));  // the later subclass stays on top
         foreignCalls = 0;
@@ -553,7 +553,8 @@ TEST(SkinControlHelpers, DesktopChildIsFoundByTheDesktopHandle) {
     HWND popup = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(TSkinControl::IsPopupOrDesktopChild(popup));
     DestroyWindow(popup);
-    HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, GetDesktopWindow(), nullptr, nullptr, nullptr);
+    HWND child =
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, GetDesktopWindow(), nullptr, nullptr, nullptr);
     if (child != nullptr) {
         EXPECT_EQ(TSkinControl::IsPopupOrDesktopChild(child), GetParent(child) == GetDesktopWindow());
         DestroyWindow(child);

@@ -58,7 +58,7 @@ TEST_F(SkinDataComponent, PublishesItsPropertiesByName) {
     TSkinData d(nullptr);
     EXPECT_EQ(tk::GetOrdPropByName(&d, L"DisableTag"), 99);
     const std::wstring controls = tk::GetEnumPropByName(&d, L"SkinControls");
-    EXPECT_EQ(controls.rfind(L"[xcMainMenu,xcPopupMenu,xcToolbar,", 0), 0u);  // no xcMenuItem
+    EXPECT_EQ(controls.rfind(L"[xcMainMenu,xcPopupMenu,xcToolbar,", 0), 0u);         // no xcMenuItem
     EXPECT_EQ(controls.substr(controls.size() - 25), L",xcTrackBar,xcSystemMenu]");  // no xcFastReport
     EXPECT_EQ(tk::GetEnumPropByName(&d, L"Options"), L"[xoPreview,xoToolbarBK]");
     EXPECT_EQ(tk::GetEnumPropByName(&d, L"SkinFormtype"), L"sfMainform");
@@ -80,7 +80,8 @@ TEST_F(SkinDataComponent, TheThirdPartyListHas124LinesNaming121Classes) {
         if (!classes.insert(list.Strings(i).substr(0, list.Strings(i).find(L'='))).second) ++repeated;
     EXPECT_EQ(classes.size(), 121u);
     EXPECT_EQ(repeated, 3);
-    for (const wchar_t* twice : {L"TDBCheckboxEh=Checkbox", L"TLMDFontSizeCombobox=combobox", L"TWWDBCombobox=Combobox"}) {
+    for (const wchar_t* twice :
+         {L"TDBCheckboxEh=Checkbox", L"TLMDFontSizeCombobox=combobox", L"TWWDBCombobox=Combobox"}) {
         int count = 0;
         for (int i = 0; i < list.Count(); ++i) count += list.Strings(i) == twice;  // exact case
         EXPECT_EQ(count, 2) << std::string(twice, twice + wcslen(twice));
@@ -117,8 +118,8 @@ TEST_F(SkinDataComponent, LoadedAdjustsTheSkinnedControls) {
         bool scrollBarInfo;
     };
     const Case cases[] = {
-        {0x3FFFFF, 0x3FFFFB, true},                       // with xcMainMenu: xcMenuItem goes
-        {0x3FFFFE, 0x2FFFFE, true},                       // without: xcSystemMenu goes
+        {0x3FFFFF, 0x3FFFFB, true},                          // with xcMainMenu: xcMenuItem goes
+        {0x3FFFFE, 0x2FFFFE, true},                          // without: xcSystemMenu goes
         {0x3FFFFF, 0x3FFFFB & ~SetBit(xcScrollbar), false},  // no GetScrollBarInfo: no scroll bars
     };
     for (const Case& c : cases) {
@@ -296,11 +297,10 @@ TEST_F(SkinDataComponent, QueryFormSkin) {
         bool expected;
     };
     const Case cases[] = {
-        {L"TForm1", 0x1FFFFB, true},
-        {L"SysMonthCal32", 0x1FFFFB, false},
-        {L"TfrPreviewForm", 0x1FFFFB, true},              // without xcFastReport
-        {L"TfrPreviewForm", 0x3FFFFB, false},             // with it
-        {L"TFRPreviewForm", 0x3FFFFB, true},              // the prefix is case-sensitive
+        {L"TForm1", 0x1FFFFB, true},          {L"SysMonthCal32", 0x1FFFFB, false},
+        {L"TfrPreviewForm", 0x1FFFFB, true},   // without xcFastReport
+        {L"TfrPreviewForm", 0x3FFFFB, false},  // with it
+        {L"TFRPreviewForm", 0x3FFFFB, true},   // the prefix is case-sensitive
     };
     for (const Case& c : cases) {
         d.SetSkinControls(c.controls);
@@ -358,8 +358,8 @@ TEST_F(SkinDataComponent, TakeApplicationIconDrawsTheSmallIconOnMagenta) {
     ASSERT_EQ(d.AppIcon.Height(), h);
     EXPECT_TRUE(d.AppIcon.Transparent());
     EXPECT_EQ(static_cast<uint32_t>(d.AppIcon.TransparentColor()), 0xFF00FFu);
-    EXPECT_EQ(PixelAt(d.AppIcon, 1, h / 2), 0xFF00FFu);             // transparent half
-    EXPECT_EQ(PixelAt(d.AppIcon, w - 2, h / 2), 0x906030u);         // COLORREF of 0x306090
+    EXPECT_EQ(PixelAt(d.AppIcon, 1, h / 2), 0xFF00FFu);      // transparent half
+    EXPECT_EQ(PixelAt(d.AppIcon, w - 2, h / 2), 0x906030u);  // COLORREF of 0x306090
 
     SendMessageW(app, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(oldSmall));
     DestroyIcon(icon);

@@ -45,7 +45,7 @@ struct FormRecorder {
     std::vector<Logged> log;
     std::vector<UINT> swallow{WM_SYSCOMMAND, WM_NCLBUTTONDOWN, SKIN_CAPTIONACTION};
 
-    TSkinData* watched = nullptr;       // whose frame painting CM_MENUCHANGED finds
+    TSkinData* watched = nullptr;  // whose frame painting CM_MENUCHANGED finds
     std::vector<bool> paintingOnMenuChange;
 
     void Proc(tk::TMessage& m) {
@@ -58,8 +58,8 @@ struct FormRecorder {
         old(m);
     }
     int Count(UINT msg, LPARAM lparam) const {
-        return static_cast<int>(std::count_if(log.begin(), log.end(),
-                                              [&](const Logged& l) { return l.msg == msg && l.lparam == lparam; }));
+        return static_cast<int>(
+            std::count_if(log.begin(), log.end(), [&](const Logged& l) { return l.msg == msg && l.lparam == lparam; }));
     }
     std::vector<Logged> Only(std::vector<UINT> msgs) const {
         std::vector<Logged> out;
@@ -286,8 +286,8 @@ TEST_F(SkinFormTest, ForeignSubclassAfterTheSkinnerKeepsMessagesFlowing) {
     const LONG_PTR savedProc = GetWindowLongPtrA(window_, GWLP_WNDPROC);
     Skinned();
     gForeignCalls = 0;
-    gForeignPrevious = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProc)));
+    gForeignPrevious =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProc)));
     ForeignHook hook;
     hook.previous = form_->WindowProc();
     const tk::TWndMethod hookMethod = tk::MakeWndMethod<ForeignHook, &ForeignHook::Proc>(&hook);
@@ -409,8 +409,8 @@ TEST_F(SkinFormTest, BorderKindAndIconsFollowTheWindowStyle) {
     }
 
     // A system dialog: no toolkit form, and the dialog frame whatever its style says.
-    HWND dialog = CreateWindowExA(0, "#32770", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 100,
-                                  100, 300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND dialog = CreateWindowExA(0, "#32770", "dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 100, 100,
+                                  300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(dialog, nullptr);
     FormSkinnerRequest request;
     request.Window = dialog;
@@ -566,11 +566,9 @@ TEST_F(SkinFormTest, CaptionActionsTable) {
         UINT msg;
         WPARAM wparam;
     } const cases[] = {
-        {0, WM_SYSCOMMAND, SC_CLOSE},
-        {1, WM_SYSCOMMAND, SC_MAXIMIZE},
+        {0, WM_SYSCOMMAND, SC_CLOSE},    {1, WM_SYSCOMMAND, SC_MAXIMIZE},
         {1, WM_SYSCOMMAND, SC_RESTORE},  // the same button again toggles back
-        {2, WM_SYSCOMMAND, SC_MINIMIZE},
-        {42, SKIN_CAPTIONACTION, 42},
+        {2, WM_SYSCOMMAND, SC_MINIMIZE}, {42, SKIN_CAPTIONACTION, 42},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -659,8 +657,8 @@ TEST_F(SkinFormTest, WithoutTheFrameBitOnlyTheColourChanges) {
 // controls move right by half of what it gained.
 TEST_F(SkinFormTest, NarrowDialogIsWidenedForItsCaption) {
     const char* caption = "A caption far wider than the little dialog that carries it around";
-    HWND dialog = CreateWindowExA(0, "#32770", caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100,
-                                  160, 120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND dialog = CreateWindowExA(0, "#32770", caption, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 100, 100, 160,
+                                  120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(dialog, nullptr);
     HWND child = CreateWindowExA(0, "STATIC", "x", WS_CHILD | WS_VISIBLE, 10, 12, 20, 20, dialog, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);

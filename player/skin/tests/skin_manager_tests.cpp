@@ -80,8 +80,12 @@ int RequestsFor(HWND window) {
 
 using tk::testing_support::Pump;
 
-HINSTANCE OurModule() { return GetModuleHandleW(nullptr); }
-HINSTANCE OtherModule() { return GetModuleHandleW(L"kernel32.dll"); }
+HINSTANCE OurModule() {
+    return GetModuleHandleW(nullptr);
+}
+HINSTANCE OtherModule() {
+    return GetModuleHandleW(L"kernel32.dll");
+}
 
 void EnsureClass(const wchar_t* name, HINSTANCE instance) {
     WNDCLASSW existing{};
@@ -94,7 +98,9 @@ void EnsureClass(const wchar_t* name, HINSTANCE instance) {
     RegisterClassW(&wc);
 }
 
-INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+INT_PTR CALLBACK QuietDialogProc(HWND, UINT, WPARAM, LPARAM) {
+    return FALSE;
+}
 
 LRESULT CALLBACK AnswersSkinQuery(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return m == SKIN_QUERY ? 1 : DefWindowProcW(w, m, wp, lp);
@@ -165,8 +171,8 @@ public:
     HWND NewWindow(const wchar_t* className, HINSTANCE instance = OurModule(), int width = 200, int height = 150) {
         EnsureClass(className, instance);
         const DWORD style = width == 0 || height == 0 ? WS_POPUP : WS_OVERLAPPEDWINDOW;
-        HWND w = CreateWindowExW(0, className, L"test", style, 60, 60, width, height, nullptr, nullptr, instance,
-                                 nullptr);
+        HWND w =
+            CreateWindowExW(0, className, L"test", style, 60, 60, width, height, nullptr, nullptr, instance, nullptr);
         windows_.push_back(w);
         return w;
     }
@@ -204,12 +210,9 @@ struct HookCase {
 TEST_F(SkinManagerTest, HookSkinsAtFirstActivationOnlyTheWindowsTheRulesAllow) {
     const std::vector<HookCase> cases = {
         {"toolkit form", [](SkinManagerTest& t) { return t.NewForm()->Handle(); }, true},
-        {"toolkit form with Tag 99",
-         [](SkinManagerTest& t) { return t.NewForm(99)->Handle(); }, false},
-        {"raw window of this module",
-         [](SkinManagerTest& t) { return t.NewWindow(L"MgrPlain"); }, true},
-        {"the application window's class",
-         [](SkinManagerTest& t) { return t.NewWindow(L"TApplication"); }, false},
+        {"toolkit form with Tag 99", [](SkinManagerTest& t) { return t.NewForm(99)->Handle(); }, false},
+        {"raw window of this module", [](SkinManagerTest& t) { return t.NewWindow(L"MgrPlain"); }, true},
+        {"the application window's class", [](SkinManagerTest& t) { return t.NewWindow(L"TApplication"); }, false},
         {"a preview class without xoPreview",
          [](SkinManagerTest& t) {
              SkinManagerTest& h = t;
@@ -224,23 +227,14 @@ TEST_F(SkinManagerTest, HookSkinsAtFirstActivationOnlyTheWindowsTheRulesAllow) {
              return h.NewWindow(L"TfrmPreview2");
          },
          true},
-        {"a popup edit window",
-         [](SkinManagerTest& t) { return t.NewWindow(L"TcxPopupEditPopupWindowX"); },
+        {"a popup edit window", [](SkinManagerTest& t) { return t.NewWindow(L"TcxPopupEditPopupWindowX"); }, false},
+        {"zero-area window", [](SkinManagerTest& t) { return t.NewWindow(L"MgrPlain", OurModule(), 0, 0); }, false},
+        {"#32770 with style 0x200", [](SkinManagerTest& t) { return t.NewDialog(kMessageBoxStyle | 0x200); }, false},
+        {"#32770 with the message box's style", [](SkinManagerTest& t) { return t.NewDialog(kMessageBoxStyle); }, true},
+        {"#32770 with the file dialog's style", [](SkinManagerTest& t) { return t.NewDialog(kFileDialogStyle); }, true},
+        {"raw window of another module", [](SkinManagerTest& t) { return t.NewWindow(L"MgrForeign", OtherModule()); },
          false},
-        {"zero-area window",
-         [](SkinManagerTest& t) { return t.NewWindow(L"MgrPlain", OurModule(), 0, 0); },
-         false},
-        {"#32770 with style 0x200",
-         [](SkinManagerTest& t) { return t.NewDialog(kMessageBoxStyle | 0x200); }, false},
-        {"#32770 with the message box's style",
-         [](SkinManagerTest& t) { return t.NewDialog(kMessageBoxStyle); }, true},
-        {"#32770 with the file dialog's style",
-         [](SkinManagerTest& t) { return t.NewDialog(kFileDialogStyle); }, true},
-        {"raw window of another module",
-         [](SkinManagerTest& t) { return t.NewWindow(L"MgrForeign", OtherModule()); },
-         false},
-        {"#32770 of another module",
-         [](SkinManagerTest& t) { return t.NewDialog(kFileDialogStyle, OtherModule()); },
+        {"#32770 of another module", [](SkinManagerTest& t) { return t.NewDialog(kFileDialogStyle, OtherModule()); },
          true},
         {"toolkit form whose window names another module",
          [](SkinManagerTest& t) {
@@ -311,8 +305,8 @@ TEST_F(SkinManagerTest, AWindowThatAnswersTheSkinQueryIsNotSkinnedAgain) {
     wc.hInstance = OurModule();
     wc.lpszClassName = kClass;
     RegisterClassW(&wc);
-    HWND window = CreateWindowExW(0, kClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, OurModule(),
-                                  nullptr);
+    HWND window =
+        CreateWindowExW(0, kClass, L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, OurModule(), nullptr);
     windows_.push_back(window);
     EXPECT_FALSE(Manager().SkinFormNow(window));
     EXPECT_TRUE(Made().empty());
@@ -335,8 +329,8 @@ TEST_F(SkinManagerTest, ASizeGripMadeInASkinnedFormIsHandedToTheFormsSkinner) {
     ASSERT_TRUE(Manager().SkinFormNow(form->Handle()));
     HWND grip = CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD | SBS_SIZEGRIP, 0, 0, 16, 16, form->Handle(), nullptr,
                                 OurModule(), nullptr);
-    HWND bar = CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD, 0, 20, 100, 16, form->Handle(), nullptr, OurModule(),
-                               nullptr);
+    HWND bar =
+        CreateWindowExW(0, L"ScrollBar", L"", WS_CHILD, 0, 20, 100, 16, form->Handle(), nullptr, OurModule(), nullptr);
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "SkinWindowByClass 1"), 1);
     DestroyWindow(grip);
     DestroyWindow(bar);
@@ -370,8 +364,8 @@ TEST_F(SkinManagerTest, AnMdiChildIsSkinnedAsItIsMadeAndAnyOtherChildNever) {
     HWND child = CreateMDIWindowW(L"MgrPlain", L"child", 0, 0, 0, 100, 80, mdiClient, OurModule(), 0);
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(RequestsFor(child), 1);
-    HWND plainChild = CreateWindowExW(0, L"MgrPlain", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame, nullptr,
-                                      OurModule(), nullptr);
+    HWND plainChild =
+        CreateWindowExW(0, L"MgrPlain", L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, frame, nullptr, OurModule(), nullptr);
     EXPECT_FALSE(Manager().SkinFormNow(plainChild));
     EXPECT_EQ(Made().size(), 1u);
 }
@@ -391,11 +385,9 @@ TEST_F(SkinManagerTest, SkinDataForPrefersTheFormsOwnThenDialogThenMainThenFirst
         const wchar_t* className;
         TSkinData* expected;
     } cases[] = {
-        {ownWindow, L"TForm", only},          // the form's own component first
-        {ownWindow, L"#32770", only},
-        {other, L"#32770", dialog2},          // the last sfDialog
-        {other, L"TMessageForm", dialog2},
-        {other, L"TForm", main2},             // the last sfMainform
+        {ownWindow, L"TForm", only},                                     // the form's own component first
+        {ownWindow, L"#32770", only},      {other, L"#32770", dialog2},  // the last sfDialog
+        {other, L"TMessageForm", dialog2}, {other, L"TForm", main2},     // the last sfMainform
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));

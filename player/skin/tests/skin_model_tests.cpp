@@ -217,8 +217,8 @@ TEST_F(FlatSkinModel, FrameCountsAreFixedWhateverTheIniSays) {
     EXPECT_EQ(o.UpDownVert->Frame, 8);
     EXPECT_EQ(o.UpDownVert->Image2.Width(), flatskin::kUpDownVertGlyph.frameWidth * 8);  // "GlyphImage"
     EXPECT_EQ(o.UpDownHorz->Frame, 8);
-    for (TDataSkinObject* thumb :
-         {o.ThumbHorz.get(), o.ThumbVert.get(), o.ThumbLeft.get(), o.ThumbRight.get(), o.ThumbUp.get(), o.ThumbDown.get()})
+    for (TDataSkinObject* thumb : {o.ThumbHorz.get(), o.ThumbVert.get(), o.ThumbLeft.get(), o.ThumbRight.get(),
+                                   o.ThumbUp.get(), o.ThumbDown.get()})
         EXPECT_EQ(thumb->Frame, 5) << thumb->Name;
     EXPECT_EQ(o.Track->Name, "Track");  // the skin's own track, not the resource
     EXPECT_EQ(o.Track->Image.Width(), flatskin::kTrack.frameWidth);
@@ -250,8 +250,8 @@ TEST_F(FlatSkinModel, ComboStripComposesTheSunkenEdgeAndTheButton) {
         EXPECT_EQ(PixelAt(strip, x0 + 0, 10), flatskin::kSunkEdgeColours[f - 1][kLeft]);
         EXPECT_EQ(PixelAt(strip, x0 + 10, 0), flatskin::kSunkEdgeColours[f - 1][kTop]);
         EXPECT_EQ(PixelAt(strip, x0 + 10, 19), flatskin::kSunkEdgeColours[f - 1][kBottom]);
-        EXPECT_EQ(PixelAt(strip, x0 + 10, 10), kMagenta);          // the interior
-        EXPECT_EQ(PixelAt(strip, x0 + 48 - b, 17), kMagenta);      // its last pixel
+        EXPECT_EQ(PixelAt(strip, x0 + 10, 10), kMagenta);      // the interior
+        EXPECT_EQ(PixelAt(strip, x0 + 48 - b, 17), kMagenta);  // its last pixel
         EXPECT_EQ(PixelAt(strip, x0 + 50 - b / 2, 10), flatskin::kComboButtonColours[f - 1][kCentre]);
         EXPECT_EQ(PixelAt(strip, x0 + 50 - b, 0), flatskin::kComboButtonColours[f - 1][kTopLeft]);
     }
@@ -313,7 +313,7 @@ TEST_F(ModelEdge, CorrectionsOfTheReadValues) {
     EXPECT_EQ(d.Buttons->Tile, 0);       // Tile=2
     EXPECT_EQ(d.Left->Tile, 1);          // LeftStretch=2
     ASSERT_NE(d.Progress, nullptr);
-    EXPECT_EQ(d.Progress->Tile, 1);      // Tile=2
+    EXPECT_EQ(d.Progress->Tile, 1);  // Tile=2
     // TopFrame=0 counts as one frame: the background pixel is a third down the whole picture.
     EXPECT_EQ(d.Top->Frame, 1);
     EXPECT_EQ(static_cast<uint32_t>(d.BackgroundColour),
@@ -328,7 +328,7 @@ TEST_F(ModelEdge, CaptionButtonFilterFramesAndPictures) {
     for (const auto& b : buttons) names.push_back(b->Name);
     const std::vector<std::string> expected = {"BUTTON.KEPT",  "BUTTON.THREE", "BUTTON.SIX",  "BUTTON.ICON",
                                                "BUTTON.UPPER", "MDICONTROLS",  "MDICONTROLS", "MDICONTROLS"};
-    ASSERT_EQ(names, expected);  // BUTTON.DROPPED: Action -1 without Visibility
+    ASSERT_EQ(names, expected);              // BUTTON.DROPPED: Action -1 without Visibility
     EXPECT_EQ(buttons[0]->Visibility1, -1);  // Action -1: hidden in the second state by default
     EXPECT_EQ(buttons[0]->Frame, 4);
     EXPECT_EQ(buttons[1]->Frame, 3);  // 60 x 20

@@ -109,13 +109,21 @@ TEST_F(SkinReaderTest, NamesAreLowerCasedAndLookUpsFollowTheirCaseRules) {
 }
 
 TEST_F(SkinReaderTest, NameListLinesBreakAtCrLfCrOrLfAndAFinalBreakAddsNoLine) {
-    struct Case { const char* list; std::vector<std::string> names; };
+    struct Case {
+        const char* list;
+        std::vector<std::string> names;
+    };
     const Case cases[] = {
-        {"a\r\nb", {"a", "b"}},          {"a\rb", {"a", "b"}},
-        {"a\nb", {"a", "b"}},            {"a\n\rb", {"a", "", "b"}},
-        {"a\r\n\r\nb", {"a", "", "b"}},  {"a\r\n", {"a"}},
-        {"a\r\n\r\n", {"a", ""}},        {"\r\n", {""}},
-        {"", {}},                        {"A\xc6\xa4.BMP", {"a\xc6\xa4.bmp"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\n\r\nb", {"a", "", "b"}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"", {}},
+        {"A\xc6\xa4.BMP", {"a\xc6\xa4.bmp"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.list)));
@@ -168,7 +176,10 @@ TEST_F(SkinReaderTest, UnknownVersionOrTooShortArchiveTellsTheUser) {
 }
 
 TEST_F(SkinReaderTest, CorruptArchivesAreRefusedWithoutAMessage) {
-    struct Case { const char* label; ArchiveSpec spec; };
+    struct Case {
+        const char* label;
+        ArchiveSpec spec;
+    };
     std::vector<Case> cases;
     auto add = [&](const char* label, auto change) {
         ArchiveSpec spec = TwoMembers();
@@ -177,7 +188,10 @@ TEST_F(SkinReaderTest, CorruptArchivesAreRefusedWithoutAMessage) {
     };
     add("negative L", [](ArchiveSpec& s) { s.listLength = -1; });
     add("list beyond the archive", [](ArchiveSpec& s) { s.listLength = 4000; });
-    add("list offset beyond the archive", [](ArchiveSpec& s) { s.version = 30000; s.truncateTo = 200; });
+    add("list offset beyond the archive", [](ArchiveSpec& s) {
+        s.version = 30000;
+        s.truncateTo = 200;
+    });
     add("1002 names", [](ArchiveSpec& s) {
         s.nameList = ManyLines(TSkinReader::kMaxMembers + 1);
         s.sizes = std::vector<int32_t>(TSkinReader::kMaxMembers + 1, 0);
@@ -221,7 +235,11 @@ TEST_F(SkinReaderTest, PackagesThatUnpackToNothingUsableTellTheUserOrNot) {
     unknown.version = 12345;
     ArchiveSpec corrupt = TwoMembers();
     corrupt.sizes = {15, 11};
-    struct Case { const char* label; std::vector<uint8_t> package; bool message; };
+    struct Case {
+        const char* label;
+        std::vector<uint8_t> package;
+        bool message;
+    };
     const Case cases[] = {
         {"U = 0", {0, 0, 0, 0, 0x12, 0x34}, true},
         {"U < 0", {0xFF, 0xFF, 0xFF, 0xFF}, true},

@@ -34,13 +34,19 @@ using flatskin::zone::kCentre;
 using flatskin::zone::kTopLeft;
 using tk::testing_support::Pump;
 
-uint32_t Face(int frame) { return flatskin::kButtonsColours[frame - 1][kCentre]; }
+uint32_t Face(int frame) {
+    return flatskin::kButtonsColours[frame - 1][kCentre];
+}
 
 // The client area of window (no repaint asked for): what the screen shows there now.
-std::unique_ptr<Capture> CaptureClient(HWND window) { return ReadScreen(window, CaptureArea::Client); }
+std::unique_ptr<Capture> CaptureClient(HWND window) {
+    return ReadScreen(window, CaptureArea::Client);
+}
 
 // The same after the window and its children painted themselves again.
-std::unique_ptr<Capture> RepaintAndCapture(HWND window) { return CaptureWindow(window, kRepaint, CaptureArea::Client); }
+std::unique_ptr<Capture> RepaintAndCapture(HWND window) {
+    return CaptureWindow(window, kRepaint, CaptureArea::Client);
+}
 
 // A real move of the mouse to a screen point.
 void MoveMouseTo(POINT p) {
@@ -108,7 +114,8 @@ protected:
         const SkinnerChoice choice = ChooseSkinner(*skin_.data, *control);
         EXPECT_TRUE(choice.Decided);
         auto* skinner = dynamic_cast<S*>(CreateSkinnerOfClass(choice.Skinner, control));
-        EXPECT_NE(skinner, nullptr) << "the dispatch chose " << std::string(choice.Skinner.begin(), choice.Skinner.end());
+        EXPECT_NE(skinner, nullptr) << "the dispatch chose "
+                                    << std::string(choice.Skinner.begin(), choice.Skinner.end());
         if (skinner == nullptr) return nullptr;
         skinner->AttachControl(nullptr, skin_.data, choice.WithColour, nullptr);
         Settle();
@@ -365,8 +372,8 @@ TEST_F(SpeedSkinnerTest, ToolbarButtonFaceByCustomDrawState) {
     struct Case {
         unsigned state;
         const IFormSkinner* form;
-        int frame;        // 0: nothing drawn
-        uint32_t text;    // the canvas's font colour afterwards
+        int frame;      // 0: nothing drawn
+        uint32_t text;  // the canvas's font colour afterwards
     };
     constexpr uint32_t kUnchanged = 0x00123456;
     const Case cases[] = {

@@ -24,7 +24,9 @@ TK_CLASS_INFO(TSpeedButton, tk::TGraphicControl, {
 TK_CLASS_INFO(TRzMenuButton, tk::TButton)
 TK_CLASS_INFO(TToolBar, tk::TWinControl)
 
-TSpeedButton::TSpeedButton(tk::TComponent* owner) : tk::TGraphicControl(owner) { SetBounds(0, 0, 23, 22); }
+TSpeedButton::TSpeedButton(tk::TComponent* owner) : tk::TGraphicControl(owner) {
+    SetBounds(0, 0, 23, 22);
+}
 
 void TSpeedButton::Paint() {
     HDC dc = Canvas()->Handle();
@@ -91,29 +93,29 @@ void TToolBar::Dispatch(tk::TMessage& message) {
 void TToolBar::HandleCustomDraw(tk::TMessage& message) {
     auto* draw = reinterpret_cast<NMTBCUSTOMDRAW*>(message.LParam);
     switch (draw->nmcd.dwDrawStage) {
-    case CDDS_PREPAINT:
-        if (OnCustomDraw) {
+        case CDDS_PREPAINT:
+            if (OnCustomDraw) {
+                canvas_.SetHandle(draw->nmcd.hdc);
+                RECT client{};
+                GetClientRect(Handle(), &client);
+                OnCustomDraw(this, client);
+                canvas_.SetHandle(nullptr);
+            }
+            message.Result = OnCustomDrawButton ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
+            return;
+        case CDDS_ITEMPREPAINT: {
             canvas_.SetHandle(draw->nmcd.hdc);
-            RECT client{};
-            GetClientRect(Handle(), &client);
-            OnCustomDraw(this, client);
+            canvas_.Font().SetColor(static_cast<tk::TColor>(0xFF000000 | COLOR_BTNTEXT));
+            const int index = static_cast<int>(SendMessageW(Handle(), TB_COMMANDTOINDEX, draw->nmcd.dwItemSpec, 0));
+            if (OnCustomDrawButton) OnCustomDrawButton(this, index, draw->nmcd.rc, draw->nmcd.uItemState);
+            draw->clrText = LastTextColour = tk::ColorToRGB(canvas_.Font().Color());
             canvas_.SetHandle(nullptr);
+            message.Result = CDRF_DODEFAULT;
+            return;
         }
-        message.Result = OnCustomDrawButton ? CDRF_NOTIFYITEMDRAW : CDRF_DODEFAULT;
-        return;
-    case CDDS_ITEMPREPAINT: {
-        canvas_.SetHandle(draw->nmcd.hdc);
-        canvas_.Font().SetColor(static_cast<tk::TColor>(0xFF000000 | COLOR_BTNTEXT));
-        const int index = static_cast<int>(SendMessageW(Handle(), TB_COMMANDTOINDEX, draw->nmcd.dwItemSpec, 0));
-        if (OnCustomDrawButton) OnCustomDrawButton(this, index, draw->nmcd.rc, draw->nmcd.uItemState);
-        draw->clrText = LastTextColour = tk::ColorToRGB(canvas_.Font().Color());
-        canvas_.SetHandle(nullptr);
-        message.Result = CDRF_DODEFAULT;
-        return;
-    }
-    default:
-        message.Result = CDRF_DODEFAULT;
-        return;
+        default:
+            message.Result = CDRF_DODEFAULT;
+            return;
     }
 }
 

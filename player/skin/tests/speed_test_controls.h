@@ -28,17 +28,35 @@ class TSpeedButton : public tk::TGraphicControl {
 public:
     explicit TSpeedButton(tk::TComponent* owner);
     bool Down() const { return down_; }
-    void SetDown(bool v) { down_ = v; Invalidate(); }
+    void SetDown(bool v) {
+        down_ = v;
+        Invalidate();
+    }
     bool Flat() const { return flat_; }
-    void SetFlat(bool v) { flat_ = v; Invalidate(); }
+    void SetFlat(bool v) {
+        flat_ = v;
+        Invalidate();
+    }
     int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int v) { numGlyphs_ = v; Invalidate(); }
+    void SetNumGlyphs(int v) {
+        numGlyphs_ = v;
+        Invalidate();
+    }
     int Margin() const { return margin_; }
-    void SetMargin(int v) { margin_ = v; Invalidate(); }
+    void SetMargin(int v) {
+        margin_ = v;
+        Invalidate();
+    }
     int Spacing() const { return spacing_; }
-    void SetSpacing(int v) { spacing_ = v; Invalidate(); }
+    void SetSpacing(int v) {
+        spacing_ = v;
+        Invalidate();
+    }
     tk::TButtonLayout Layout() const { return layout_; }
-    void SetLayout(tk::TButtonLayout v) { layout_ = v; Invalidate(); }
+    void SetLayout(tk::TButtonLayout v) {
+        layout_ = v;
+        Invalidate();
+    }
     tk::TBitmap* Glyph() const { return glyph_.get(); }
 
 protected:

@@ -27,7 +27,8 @@ public:
     TStreamedForm(tk::TComponent* owner, const std::vector<uint8_t>& payload) : tk::TForm(owner) {
         tk::FormLoader load(*this, [&payload](const std::string& name, const uint8_t*& data, size_t& size) {
             const std::string property = "_SKINDATA1_SKINSTREAM";
-            if (name.size() < property.size() || name.compare(name.size() - property.size(), property.size(), property) != 0)
+            if (name.size() < property.size() ||
+                name.compare(name.size() - property.size(), property.size(), property) != 0)
                 return false;
             data = payload.data();
             size = payload.size();

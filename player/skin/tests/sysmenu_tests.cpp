@@ -33,9 +33,9 @@ namespace {
 using testing::StreamedSkin;
 using testing::StreamTestSkin;
 
-constexpr DWORD kNt4 = 0x00000004;          // 4.0 on the NT platform
-constexpr UINT kProgramItem = 0x0110;       // an item the program adds to the system menu
-constexpr UINT kMnGetHMenu = 0x01E1;        // MN_GETHMENU: a menu window's menu
+constexpr DWORD kNt4 = 0x00000004;     // 4.0 on the NT platform
+constexpr UINT kProgramItem = 0x0110;  // an item the program adds to the system menu
+constexpr UINT kMnGetHMenu = 0x01E1;   // MN_GETHMENU: a menu window's menu
 
 // Pumps through the application's loop (key preview included) for at least ms milliseconds.
 void PumpFor(DWORD ms) {
@@ -391,7 +391,8 @@ TEST_F(SysMenuTest, DoubleClickOnTheIconButtonClosesTheWindow) {
     TWinSysButton* icon = ButtonWithAction(3);
     if (icon == nullptr) icon = ButtonWithAction(11);
     ASSERT_NE(icon, nullptr) << "the flat skin has an icon button";
-    const POINT at = WindowPointOnScreen(POINT{(icon->Rect.left + icon->Rect.right) / 2, (icon->Rect.top + icon->Rect.bottom) / 2});
+    const POINT at =
+        WindowPointOnScreen(POINT{(icon->Rect.left + icon->Rect.right) / 2, (icon->Rect.top + icon->Rect.bottom) / 2});
     MenuWatch watch;
     Click(at, false, 2);
     PumpFor(1200);
@@ -494,9 +495,7 @@ TEST_F(SysMenuTest, AltLetterAndAltAloneOpenTheBar) {
         std::vector<WORD> keys;
         int barIndex;
     } const cases[] = {
-        {{'E'}, 1},
-        {{'H'}, 2},
-        {{}, 0},  // Alt alone: the first item
+        {{'E'}, 1}, {{'H'}, 2}, {{}, 0},  // Alt alone: the first item
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.barIndex);
@@ -544,7 +543,8 @@ TEST_F(SysMenuTest, Nt4BuildsTheFixedFiveEntryMenuAndItsCloseClosesTheWindow) {
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(watch.seen[0].menu, popup->Handle());
     EXPECT_EQ(GetMenuItemCount(popup->Handle()), 5);
-    EXPECT_EQ(Captions(popup), (std::vector<std::wstring>{L" Restore ", L" Maximize ", L" Minimize ", L"-", L" Close "}));
+    EXPECT_EQ(Captions(popup),
+              (std::vector<std::wstring>{L" Restore ", L" Maximize ", L" Minimize ", L"-", L" Close "}));
     EXPECT_EQ(popup->Items()->Items(4)->ShortCut(), tk::ShortCut(VK_F4, tk::scAlt));
     EXPECT_EQ(popup->Items()->Items(4)->ImageIndex(), smiClose);
     EXPECT_EQ(popup->Tag(), kSysMenuPopupTag);

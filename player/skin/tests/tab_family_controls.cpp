@@ -24,12 +24,9 @@ TK_CLASS_INFO(TGlyphButton, tk::TCustomControl, {
 TK_CLASS_INFO(TRzCheckBox, TGlyphButton, {})
 TK_CLASS_INFO(TRzRadioButton, TGlyphButton, {})
 
-TK_CLASS_INFO(TcxCheckBoxProperties, tk::TPersistent, {
-    PublishObject<Self, tk::TBitmap>(c, L"Glyph", &Self::Glyph);
-})
-TK_CLASS_INFO(TcxCheckBox, tk::TCustomControl, {
-    PublishObject<Self, TcxCheckBoxProperties>(c, L"Properties", &Self::Properties);
-})
+TK_CLASS_INFO(TcxCheckBoxProperties, tk::TPersistent, { PublishObject<Self, tk::TBitmap>(c, L"Glyph", &Self::Glyph); })
+TK_CLASS_INFO(TcxCheckBox, tk::TCustomControl,
+              { PublishObject<Self, TcxCheckBoxProperties>(c, L"Properties", &Self::Properties); })
 
 TK_CLASS_INFO(TAdvPageControl, tk::TWinControl, {
     PublishObject<Self, tk::TBitmap>(c, L"TabBackGround", &Self::TabBackGround);
@@ -64,7 +61,8 @@ void TTabSet::Paint() {
 
 // ---- the glyph-taking buttons -----------------------------------------------------------------
 
-TGlyphButton::TGlyphButton(tk::TComponent* owner) : tk::TCustomControl(owner), glyphs_(std::make_unique<tk::TBitmap>()) {
+TGlyphButton::TGlyphButton(tk::TComponent* owner)
+    : tk::TCustomControl(owner), glyphs_(std::make_unique<tk::TBitmap>()) {
     SetBounds(0, 0, 120, 20);
 }
 

@@ -30,13 +30,25 @@ public:
     explicit TTabSet(tk::TComponent* owner);
     tk::TStringList* Tabs() const { return tabs_.get(); }
     int TabIndex() const { return tabIndex_; }
-    void SetTabIndex(int v) { tabIndex_ = v; Invalidate(); }
+    void SetTabIndex(int v) {
+        tabIndex_ = v;
+        Invalidate();
+    }
     int FirstIndex() const { return firstIndex_; }
-    void SetFirstIndex(int v) { firstIndex_ = v; Invalidate(); }
+    void SetFirstIndex(int v) {
+        firstIndex_ = v;
+        Invalidate();
+    }
     int StartMargin() const { return startMargin_; }
-    void SetStartMargin(int v) { startMargin_ = v; Invalidate(); }
+    void SetStartMargin(int v) {
+        startMargin_ = v;
+        Invalidate();
+    }
     int EndMargin() const { return endMargin_; }
-    void SetEndMargin(int v) { endMargin_ = v; Invalidate(); }
+    void SetEndMargin(int v) {
+        endMargin_ = v;
+        Invalidate();
+    }
     void ShowScroller(bool shown);
 
 protected:

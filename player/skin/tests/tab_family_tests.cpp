@@ -166,7 +166,9 @@ RECT CloseBoxOf(HWND tabs, int index) {
     return RECT{item.right - 8, item.top + 3, item.right - 2, item.top + 9};
 }
 
-POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT Centre(const RECT& r) {
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 class CloseBoxTest : public FamilyTest {
 protected:
@@ -243,7 +245,8 @@ TEST_F(CloseBoxTest, AClickOnACloseBoxAsksTheFormAndFreesThePageWhenItAnswersZer
         EXPECT_EQ(form_->Requests[0].pagesMeanwhile, 3) << "the page went while the form was still answering";
         ASSERT_EQ(pages_->PageCount(), static_cast<int>(c.left.size())) << "answer " << c.answer;
         for (size_t i = 0; i < c.left.size(); ++i)
-            EXPECT_EQ(pages_->Pages(static_cast<int>(i)), original_[static_cast<size_t>(c.left[i])]) << "answer " << c.answer;
+            EXPECT_EQ(pages_->Pages(static_cast<int>(i)), original_[static_cast<size_t>(c.left[i])])
+                << "answer " << c.answer;
         EXPECT_EQ(pages_->ActivePage(), original_[0]) << "the click selected the tab under the box";
         EXPECT_EQ(SendMessageW(pages_->Handle(), TCM_GETITEMCOUNT, 0, 0), static_cast<LRESULT>(c.left.size()));
     }
@@ -335,8 +338,8 @@ TEST_F(FamilyTest, TabSetFacesStopBeforeTheEndMarginOrTheScroller) {
         const char* what;
         int first;
         bool scroller;
-        int slack;       // room left after the third drawn tab's end, less the gap it needs
-        int lastDrawn;   // the last tab drawn
+        int slack;      // room left after the third drawn tab's end, less the gap it needs
+        int lastDrawn;  // the last tab drawn
     };
     const Case cases[] = {
         {"the third tab fits exactly", 0, false, 0, 2},
@@ -393,7 +396,8 @@ TEST_F(FamilyTest, ButtonTabsWearButtonFacesOnTheSkinsFace) {
         const int frame = i == focused ? 2 : 1;
         const int middle = (at.top + at.bottom) / 2;
         EXPECT_EQ(shot->At(at.left + 1, middle), flatskin::kButtonsColours[frame - 1][zone::kLeft]) << "tab " << i;
-        EXPECT_EQ(shot->At(at.left + 1, at.top + 1), flatskin::kButtonsColours[frame - 1][zone::kTopLeft]) << "tab " << i;
+        EXPECT_EQ(shot->At(at.left + 1, at.top + 1), flatskin::kButtonsColours[frame - 1][zone::kTopLeft])
+            << "tab " << i;
         const uint32_t text = i == focused ? flatskin::kButtonsPressedColour2 : flatskin::kButtonsNormalColour2;
         EXPECT_TRUE(shot->Holds(text, at)) << "tab " << i << ": text colour";
     }
@@ -490,10 +494,12 @@ TEST_F(FamilyTest, OtherFamiliesGlyphStripsAreCutCellByCellFromTheSkinsGlyphs) {
             Start(c.skin);
         }
         const bool fiveFrames = std::string(c.skin) == "FLAT_TAB_BUTTONS";
-        const flatskin::Object& object =
-            c.kind == oikRadioButton ? flatskin::kRadio : fiveFrames ? flatskin::kCheck5 : flatskin::kCheck;
-        const uint32_t(*colours)[zone::kCount] =
-            c.kind == oikRadioButton ? flatskin::kRadioColours : fiveFrames ? flatskin::kCheck5Colours : flatskin::kCheckColours;
+        const flatskin::Object& object = c.kind == oikRadioButton ? flatskin::kRadio
+                                         : fiveFrames             ? flatskin::kCheck5
+                                                                  : flatskin::kCheck;
+        const uint32_t(*colours)[zone::kCount] = c.kind == oikRadioButton ? flatskin::kRadioColours
+                                                 : fiveFrames             ? flatskin::kCheck5Colours
+                                                                          : flatskin::kCheckColours;
 
         tk::TControl* control = nullptr;
         tk::TBitmap* strip = nullptr;
@@ -631,7 +637,8 @@ TEST_F(FamilyTest, AnotherFamilysScrollBarPanelRepaintsOnTheReflectedScrollOfEit
     for (const ReflectedScrollCase& c : cases) {
         SCOPED_TRACE(c.name);
         const bool vertical = c.kind == TFamilyScrollBarKind::sbVertical;
-        auto* bar = vertical ? Add<TFamilyScrollBar>(320, 40, thickness, 240) : Add<TFamilyScrollBar>(40, 40, 240, thickness);
+        auto* bar =
+            vertical ? Add<TFamilyScrollBar>(320, 40, thickness, 240) : Add<TFamilyScrollBar>(40, 40, 240, thickness);
         bar->SetKind(c.kind);
         bar->HandleNeeded();
         auto* skinner = new TSkinScControl(bar);

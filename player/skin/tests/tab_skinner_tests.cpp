@@ -39,7 +39,9 @@ using tk::testing_support::Pump;
 // What a window shows (on the screen, or in a memory DC it painted into), from its top-left.
 using Shot = Capture;
 
-std::unique_ptr<Shot> ScreenShot(HWND window) { return CaptureWindow(window); }
+std::unique_ptr<Shot> ScreenShot(HWND window) {
+    return CaptureWindow(window);
+}
 
 constexpr uint32_t kUntouched = 0x123456;  // no flat skin colour
 
@@ -165,8 +167,8 @@ TEST_F(TabSkinnerTest, PaneMarginsFollowTheTabsStyle) {
         int top, bottom;          // the margins the pane is drawn with
     };
     const Case cases[] = {
-        {"FLAT_TABS", &flatskin::kTabsBorderColours[0][0], 5, 4},            // Style 0: the Border, 4/5/4/4
-        {"FLAT_TABS_PANE", &flatskin::kTabPaneColours[0][0], 4, 4},          // Style 1: Tab.Pane's margins
+        {"FLAT_TABS", &flatskin::kTabsBorderColours[0][0], 5, 4},    // Style 0: the Border, 4/5/4/4
+        {"FLAT_TABS_PANE", &flatskin::kTabPaneColours[0][0], 4, 4},  // Style 1: Tab.Pane's margins
     };
     for (const Case& c : cases) {
         UseSkin(c.skin);
@@ -345,8 +347,8 @@ TEST_F(TabSkinnerTest, TabSheetWearsTheButtonFaceAndItsLabelsStillShow) {
 struct DialogFinding {
     std::wstring className;
     HWND window = nullptr;
-    std::wstring skinner;  // the class of its skinner, or empty
-    bool faceShown = false;  // the skin's ButtonFace is on the screen in it
+    std::wstring skinner;     // the class of its skinner, or empty
+    bool faceShown = false;   // the skin's ButtonFace is on the screen in it
     LRESULT colourBrush = 0;  // for statics: what the dialog answers WM_CTLCOLORSTATIC with
 };
 

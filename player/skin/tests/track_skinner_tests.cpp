@@ -34,12 +34,12 @@ using flatskin::zone::kCentre;
 using flatskin::zone::kLeft;
 using flatskin::zone::kRight;
 using flatskin::zone::kTop;
+using testing::Capture;
+using testing::Settle;
 using testing::TProgressBar;
 using testing::TProgressBarOrientation;
 using testing::TTrackBar;
 using testing::TTrackBarOrientation;
-using testing::Capture;
-using testing::Settle;
 using tk::testing_support::Pump;
 
 // A window's client area as the screen shows it, after a repaint of the frame too.
@@ -50,9 +50,15 @@ std::unique_ptr<Capture> CaptureClient(HWND window) {
 // The system gives every progress bar a one-pixel static edge; the skin paints inside it.
 constexpr int kProgressEdge = 1;
 
-uint32_t ProgressColour(int frame, int zone) { return flatskin::kProgressColours[frame - 1][zone]; }
-uint32_t TrackColour(int zone) { return flatskin::kTrackColours[0][zone]; }
-uint32_t TrackVertColour(int zone) { return flatskin::kTrackVertColours[0][zone]; }
+uint32_t ProgressColour(int frame, int zone) {
+    return flatskin::kProgressColours[frame - 1][zone];
+}
+uint32_t TrackColour(int zone) {
+    return flatskin::kTrackColours[0][zone];
+}
+uint32_t TrackVertColour(int zone) {
+    return flatskin::kTrackVertColours[0][zone];
+}
 
 bool IsTrackColour(uint32_t colour) {
     for (int z = 0; z < flatskin::zone::kCount; ++z)

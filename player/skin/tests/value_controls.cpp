@@ -11,8 +11,8 @@ TK_CLASS_INFO(TProgressBar, tk::TWinControl, {
     PublishInteger<Self>(c, L"Min", &Self::Min, &Self::SetMin);
     PublishInteger<Self>(c, L"Max", &Self::Max, &Self::SetMax);
     PublishInteger<Self>(c, L"Position", &Self::Position, &Self::SetPosition);
-    PublishEnum<Self, TProgressBarOrientation>(c, L"Orientation", {L"pbHorizontal", L"pbVertical"},
-                                               &Self::Orientation, &Self::SetOrientation);
+    PublishEnum<Self, TProgressBarOrientation>(c, L"Orientation", {L"pbHorizontal", L"pbVertical"}, &Self::Orientation,
+                                               &Self::SetOrientation);
     PublishBool<Self>(c, L"Smooth", &Self::Smooth, &Self::SetSmooth);
 })
 
@@ -20,8 +20,8 @@ TK_CLASS_INFO(TTrackBar, tk::TWinControl, {
     PublishInteger<Self>(c, L"Min", &Self::Min, &Self::SetMin);
     PublishInteger<Self>(c, L"Max", &Self::Max, &Self::SetMax);
     PublishInteger<Self>(c, L"Position", &Self::Position, &Self::SetPosition);
-    PublishEnum<Self, TTrackBarOrientation>(c, L"Orientation", {L"trHorizontal", L"trVertical"},
-                                            &Self::Orientation, &Self::SetOrientation);
+    PublishEnum<Self, TTrackBarOrientation>(c, L"Orientation", {L"trHorizontal", L"trVertical"}, &Self::Orientation,
+                                            &Self::SetOrientation);
     PublishBool<Self>(c, L"ShowSelRange", &Self::ShowSelRange, &Self::SetShowSelRange);
     PublishInteger<Self>(c, L"ThumbLength", &Self::ThumbLength, &Self::SetThumbLength);
     PublishBool<Self>(c, L"Transparent", &Self::Transparent, &Self::SetTransparent);
@@ -29,7 +29,9 @@ TK_CLASS_INFO(TTrackBar, tk::TWinControl, {
 
 // ---- TProgressBar -----------------------------------------------------------------------------
 
-TProgressBar::TProgressBar(tk::TComponent* owner) : tk::TWinControl(owner) { SetBounds(0, 0, 150, 16); }
+TProgressBar::TProgressBar(tk::TComponent* owner) : tk::TWinControl(owner) {
+    SetBounds(0, 0, 150, 16);
+}
 
 void TProgressBar::CreateParams(tk::TCreateParams& params) {
     tk::TWinControl::CreateParams(params);

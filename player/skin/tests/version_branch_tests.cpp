@@ -30,8 +30,12 @@ constexpr DWORD kNt4 = 0x05650004;    // 4.0, NT platform
 constexpr DWORD kWin98 = 0xC0000A04;  // 4.10, the 9x family (top bit set)
 constexpr char kWindowClass[] = "VersionTestWindow";
 
-bool Is2000(DWORD version) { return (version & 0x80000000u) == 0 && (version & 0xFF) == 5 && ((version >> 8) & 0xFF) == 0; }
-bool Is9x(DWORD version) { return (version & 0x80000000u) != 0; }
+bool Is2000(DWORD version) {
+    return (version & 0x80000000u) == 0 && (version & 0xFF) == 5 && ((version >> 8) & 0xFF) == 0;
+}
+bool Is9x(DWORD version) {
+    return (version & 0x80000000u) != 0;
+}
 
 // A plain top-level window without owner, as the skin's plain-window path takes it.
 HWND MakeWindow() {

@@ -17,12 +17,12 @@ enum class PropKind { Integer, Enumeration, Set, String, WideString, Object };
 struct PropInfo {
     std::wstring name;
     PropKind kind = PropKind::Integer;
-    std::vector<std::wstring> identifiers;               // enumeration and set element names
-    std::function<int(TObject&)> getOrd;                 // integer, enumeration, set (bit mask)
+    std::vector<std::wstring> identifiers;  // enumeration and set element names
+    std::function<int(TObject&)> getOrd;    // integer, enumeration, set (bit mask)
     std::function<void(TObject&, int)> setOrd;
-    std::function<std::wstring(TObject&)> getText;       // string kinds
+    std::function<std::wstring(TObject&)> getText;  // string kinds
     std::function<void(TObject&, const std::wstring&)> setText;
-    std::function<TPersistent*(TObject&)> getObject;     // object kind
+    std::function<TPersistent*(TObject&)> getObject;  // object kind
 };
 
 class ClassInfo {
@@ -55,7 +55,9 @@ public:
     const std::wstring& ClassName() const { return ClassType().Name(); }
     bool InheritsFrom(const ClassInfo& info) const { return ClassType().InheritsFrom(info); }
     template <class T>
-    bool Is() const { return InheritsFrom(T::StaticClass()); }
+    bool Is() const {
+        return InheritsFrom(T::StaticClass());
+    }
 };
 
 template <class T>
@@ -66,22 +68,24 @@ T* DynamicCast(TObject* object) {
 }  // namespace tk
 
 // Declares the metadata members of a toolkit class (inside the class body, first line).
-#define TK_CLASS(T)                                                             \
-public:                                                                         \
-    static const ::tk::ClassInfo& StaticClass();                                \
-    const ::tk::ClassInfo& ClassType() const override { return StaticClass(); } \
-                                                                                \
+#define TK_CLASS(T)                                     \
+public:                                                 \
+    static const ::tk::ClassInfo& StaticClass();        \
+    const ::tk::ClassInfo& ClassType() const override { \
+        return StaticClass();                           \
+    }                                                   \
+                                                        \
 private:
 
 // Defines the metadata: TK_CLASS_INFO(TPanel, TCustomPanel, { PublishInteger(...); })
-#define TK_CLASS_INFO(T, Parent, ...)                                   \
-    const ::tk::ClassInfo& T::StaticClass() {                           \
-        static const ::tk::ClassInfo info = [] {                        \
-            ::tk::ClassInfo c(L## #T, &Parent::StaticClass());          \
-            using Self = T;                                             \
-            (void)sizeof(Self*);                                        \
-            __VA_ARGS__                                                 \
-            return c;                                                   \
-        }();                                                            \
-        return info;                                                    \
+#define TK_CLASS_INFO(T, Parent, ...)                          \
+    const ::tk::ClassInfo& T::StaticClass() {                  \
+        static const ::tk::ClassInfo info = [] {               \
+            ::tk::ClassInfo c(L## #T, &Parent::StaticClass()); \
+            using Self = T;                                    \
+            (void)sizeof(Self*);                               \
+            __VA_ARGS__                                        \
+            return c;                                          \
+        }();                                                   \
+        return info;                                           \
     }

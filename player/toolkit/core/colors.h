@@ -20,7 +20,11 @@ constexpr TColor clBtnHighlight = static_cast<TColor>(0xFF000014);
 constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
 
-constexpr bool IsSystemColor(TColor color) { return (static_cast<uint32_t>(color) & 0xFF000000u) == 0xFF000000u; }
-constexpr int SystemColorIndex(TColor color) { return static_cast<int>(static_cast<uint32_t>(color) & 0xFFu); }
+constexpr bool IsSystemColor(TColor color) {
+    return (static_cast<uint32_t>(color) & 0xFF000000u) == 0xFF000000u;
+}
+constexpr int SystemColorIndex(TColor color) {
+    return static_cast<int>(static_cast<uint32_t>(color) & 0xFFu);
+}
 
 }  // namespace tk

@@ -62,7 +62,9 @@ TComponent* TComponent::FindComponent(const std::wstring& name) const {
     return nullptr;
 }
 
-void TComponent::Loaded() { state_ &= ~csLoading; }
+void TComponent::Loaded() {
+    state_ &= ~csLoading;
+}
 
 void TComponent::DefineProperties(TFiler&) {}
 
@@ -81,7 +83,9 @@ void TComponent::FreeNotification(TComponent* other) {
         other->freeNotifies_.push_back(this);
 }
 
-void TComponent::RemoveFreeNotification(TComponent* other) { Erase(freeNotifies_, other); }
+void TComponent::RemoveFreeNotification(TComponent* other) {
+    Erase(freeNotifies_, other);
+}
 
 void TComponent::InsertComponent(TComponent* component) {
     if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);

@@ -36,8 +36,7 @@ class TFiler {
 public:
     using StreamProc = std::function<void(TStream&)>;
     virtual ~TFiler() = default;
-    virtual void DefineBinaryProperty(const std::wstring& name, StreamProc read, StreamProc write,
-                                      bool hasData) = 0;
+    virtual void DefineBinaryProperty(const std::wstring& name, StreamProc read, StreamProc write, bool hasData) = 0;
 };
 
 class TComponent : public TPersistent {

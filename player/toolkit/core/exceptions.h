@@ -18,9 +18,9 @@ private:
     std::string utf8_;
 };
 
-#define TK_EXCEPTION(Name, Base)                        \
-    class Name : public Base {                          \
-    public:                                             \
+#define TK_EXCEPTION(Name, Base)                                          \
+    class Name : public Base {                                            \
+    public:                                                               \
         explicit Name(std::wstring message) : Base(std::move(message)) {} \
     }
 

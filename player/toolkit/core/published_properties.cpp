@@ -53,26 +53,25 @@ void SetPropByName(TObject* object, const std::wstring& name, const std::wstring
     const PropInfo* p = Find(object, name);
     if (p == nullptr) return;
     switch (p->kind) {
-    case PropKind::Integer:
-        if (p->setOrd) p->setOrd(*object, StrToInt(value));
-        break;
-    case PropKind::Enumeration:
-        if (!p->setOrd) break;
-        for (size_t i = 0; i < p->identifiers.size(); ++i)
-            if (SameTextAscii(p->identifiers[i], value)) {
-                p->setOrd(*object, static_cast<int>(i));
-                break;
-            }
-        break;
-    case PropKind::String:
-    case PropKind::WideString:
-        if (p->setText) p->setText(*object, value);
-        break;
-    case PropKind::Set:
-    case PropKind::Object:
-        break;
+        case PropKind::Integer:
+            if (p->setOrd) p->setOrd(*object, StrToInt(value));
+            break;
+        case PropKind::Enumeration:
+            if (!p->setOrd) break;
+            for (size_t i = 0; i < p->identifiers.size(); ++i)
+                if (SameTextAscii(p->identifiers[i], value)) {
+                    p->setOrd(*object, static_cast<int>(i));
+                    break;
+                }
+            break;
+        case PropKind::String:
+        case PropKind::WideString:
+            if (p->setText) p->setText(*object, value);
+            break;
+        case PropKind::Set:
+        case PropKind::Object:
+            break;
     }
 }
-
 
 }  // namespace tk

@@ -16,7 +16,9 @@ constexpr TShortCut scAlt = 0x8000;
 constexpr TShortCut scNone = 0;
 
 // The shortcut of a virtual-key code with the given modifier bits.
-constexpr TShortCut ShortCut(uint8_t key, TShortCut modifiers) { return static_cast<TShortCut>(key | modifiers); }
+constexpr TShortCut ShortCut(uint8_t key, TShortCut modifiers) {
+    return static_cast<TShortCut>(key | modifiers);
+}
 
 // "Shift+", "Ctrl+", "Alt+" (in that order) and the key's name; empty for 0 or a key without a
 // name.

@@ -13,9 +13,10 @@ bool TryStrToInt(const std::wstring& text, int& value) {
         uint32_t v = 0;
         for (size_t i = 1; i < text.size(); ++i) {
             wchar_t c = text[i];
-            int digit = c >= L'0' && c <= L'9' ? c - L'0'
-                      : c >= L'a' && c <= L'f' ? c - L'a' + 10
-                      : c >= L'A' && c <= L'F' ? c - L'A' + 10 : -1;
+            int digit = c >= L'0' && c <= L'9'   ? c - L'0'
+                        : c >= L'a' && c <= L'f' ? c - L'a' + 10
+                        : c >= L'A' && c <= L'F' ? c - L'A' + 10
+                                                 : -1;
             if (digit < 0) return false;
             v = (v << 4) | static_cast<uint32_t>(digit);
         }

@@ -11,8 +11,9 @@
 namespace tk {
 namespace {
 int64_t Resolve(int64_t offset, SeekOrigin origin, size_t position, size_t size) {
-    int64_t base = origin == SeekOrigin::Beginning ? 0 : origin == SeekOrigin::Current ? static_cast<int64_t>(position)
-                                                                                         : static_cast<int64_t>(size);
+    int64_t base = origin == SeekOrigin::Beginning ? 0
+                   : origin == SeekOrigin::Current ? static_cast<int64_t>(position)
+                                                   : static_cast<int64_t>(size);
     return std::max<int64_t>(0, base + offset);
 }
 }  // namespace

@@ -80,7 +80,9 @@ std::string WideToUtf8(const std::wstring& text) {
     return out;
 }
 
-wchar_t AsciiLower(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c; }
+wchar_t AsciiLower(wchar_t c) {
+    return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + 32) : c;
+}
 
 std::wstring AsciiLowerCase(std::wstring text) {
     for (auto& c : text) c = AsciiLower(c);

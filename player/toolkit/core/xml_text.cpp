@@ -9,7 +9,9 @@ std::string Lower(std::string text) {
     return text;
 }
 
-bool IsSpace(wchar_t c) { return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n'; }
+bool IsSpace(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
 
 // The value of pseudo-attribute `name` inside the declaration text, or "" when absent.
 std::string PseudoAttribute(const std::string& declaration, const std::string& name) {
@@ -35,7 +37,8 @@ std::string PseudoAttribute(const std::string& declaration, const std::string& n
 template <class S>
 bool FindDeclaration(const S& text, size_t& start, size_t& end) {
     start = 0;
-    while (start < text.size() && (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
+    while (start < text.size() &&
+           (text[start] == ' ' || text[start] == '\t' || text[start] == '\r' || text[start] == '\n'))
         ++start;
     if (text.size() < start + 6) return false;
     const char prefix[] = "<?xml";
@@ -76,7 +79,8 @@ std::wstring RemoveEncodingAttribute(const std::wstring& text) {
     size_t start = 0, end = 0;
     if (!FindDeclaration(text, start, end)) return text;
     std::wstring declaration = text.substr(start, end - start);
-    for (size_t at = declaration.find(L"encoding"); at != std::wstring::npos; at = declaration.find(L"encoding", at + 1)) {
+    for (size_t at = declaration.find(L"encoding"); at != std::wstring::npos;
+         at = declaration.find(L"encoding", at + 1)) {
         if (at == 0 || !IsSpace(declaration[at - 1])) continue;
         size_t p = at + 8;
         while (p < declaration.size() && IsSpace(declaration[p])) ++p;

@@ -12,11 +12,11 @@ TEST(Accelerator, MarkedCharacterOfCaption) {
         wchar_t marked;
     };
     const Case cases[] = {
-        {L"&File", L'F'},        {L"Pl&ay", L'a'},      {L"Fish && &Chips", L'C'},
-        {L"&&Literal", 0},       {L"No mark", 0},       {L"Trailing&", 0},
-        {L"", 0},                {L"&A &B", L'A'},      {L"\x64ad\x653e(&P)", L'P'},
+        {L"&File", L'F'},  {L"Pl&ay", L'a'}, {L"Fish && &Chips", L'C'}, {L"&&Literal", 0},           {L"No mark", 0},
+        {L"Trailing&", 0}, {L"", 0},         {L"&A &B", L'A'},          {L"\x64ad\x653e(&P)", L'P'},
     };
-    for (const Case& c : cases) EXPECT_EQ(AcceleratorOf(c.caption), c.marked) << testing::PrintToString(std::wstring(c.caption));
+    for (const Case& c : cases)
+        EXPECT_EQ(AcceleratorOf(c.caption), c.marked) << testing::PrintToString(std::wstring(c.caption));
 }
 
 TEST(Accelerator, KeyMatchesEitherCase) {

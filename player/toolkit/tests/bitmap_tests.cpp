@@ -68,9 +68,15 @@ std::vector<uint8_t> BuildBmp(const BmpSpec& spec) {
         for (int x = 0; x < width; ++x) {
             const uint32_t v = row[x];
             switch (spec.bits) {
-                case 1: bytes[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8)); break;
-                case 4: bytes[x / 2] |= static_cast<uint8_t>((v & 0xF) << (x % 2 ? 0 : 4)); break;
-                case 8: bytes[x] = static_cast<uint8_t>(v); break;
+                case 1:
+                    bytes[x / 8] |= static_cast<uint8_t>((v & 1) << (7 - x % 8));
+                    break;
+                case 4:
+                    bytes[x / 2] |= static_cast<uint8_t>((v & 0xF) << (x % 2 ? 0 : 4));
+                    break;
+                case 8:
+                    bytes[x] = static_cast<uint8_t>(v);
+                    break;
                 default: {
                     uint8_t* p = bytes.data() + x * (spec.bits / 8);
                     p[0] = GetBValue(v), p[1] = GetGValue(v), p[2] = GetRValue(v);
@@ -110,7 +116,8 @@ void ExpectPixels(TBitmap& bitmap, const Rows& rows) {
     ASSERT_EQ(bitmap.Width(), static_cast<int>(rows[0].size()));
     for (int y = 0; y < bitmap.Height(); ++y)
         for (int x = 0; x < bitmap.Width(); ++x)
-            EXPECT_EQ(static_cast<COLORREF>(bitmap.Canvas().Pixel(x, y)), rows[y][x]) << "pixel (" << x << ", " << y << ")";
+            EXPECT_EQ(static_cast<COLORREF>(bitmap.Canvas().Pixel(x, y)), rows[y][x])
+                << "pixel (" << x << ", " << y << ")";
 }
 
 // Offsets of the fields that the rejection cases change.
@@ -131,7 +138,8 @@ TEST(BitmapLoader, RejectsDamagedFilesAndKeepsThePictureItHad) {
         {"core header", [](auto& b) { Poke<uint32_t>(b, kHeaderSize, 12); }, L"header size"},
         {"info header beyond the data", [](auto& b) { Poke<uint32_t>(b, kHeaderSize, 200); }, L"header size"},
         {"info header cut short", [](auto& b) { b.resize(30); }, L"header"},
-        {"pixels start past the end", [](auto& b) { Poke<uint32_t>(b, kOffBits, static_cast<uint32_t>(b.size())); }, L"pixel offset"},
+        {"pixels start past the end", [](auto& b) { Poke<uint32_t>(b, kOffBits, static_cast<uint32_t>(b.size())); },
+         L"pixel offset"},
         {"pixels start inside the headers", [](auto& b) { Poke<uint32_t>(b, kOffBits, 20); }, L"pixel offset"},
         {"pixels start before the file", [](auto& b) { Poke<uint32_t>(b, kOffBits, 4); }, L"pixel offset"},
         {"zero width", [](auto& b) { Poke<int32_t>(b, kWidth, 0); }, L"width"},
@@ -142,11 +150,27 @@ TEST(BitmapLoader, RejectsDamagedFilesAndKeepsThePictureItHad) {
         {"most negative height", [](auto& b) { Poke<int32_t>(b, kHeight, INT32_MIN); }, L"height"},
         {"16 bpp", [](auto& b) { Poke<uint16_t>(b, kBitCount, 16); }, L"bit count"},
         {"0 bpp", [](auto& b) { Poke<uint16_t>(b, kBitCount, 0); }, L"bit count"},
-        {"RLE8", [](auto& b) { Poke<uint16_t>(b, kBitCount, 8); Poke<uint32_t>(b, kCompression, BI_RLE8); }, L"compression"},
-        {"RLE4", [](auto& b) { Poke<uint16_t>(b, kBitCount, 4); Poke<uint32_t>(b, kCompression, BI_RLE4); }, L"compression"},
+        {"RLE8",
+         [](auto& b) {
+             Poke<uint16_t>(b, kBitCount, 8);
+             Poke<uint32_t>(b, kCompression, BI_RLE8);
+         },
+         L"compression"},
+        {"RLE4",
+         [](auto& b) {
+             Poke<uint16_t>(b, kBitCount, 4);
+             Poke<uint32_t>(b, kCompression, BI_RLE4);
+         },
+         L"compression"},
         {"bit fields", [](auto& b) { Poke<uint32_t>(b, kCompression, BI_BITFIELDS); }, L"compression"},
-        {"implied 256-entry palette past the end", [](auto& b) { Poke<uint16_t>(b, kBitCount, 8); }, L"palette outside"},
-        {"more colours than the bit count allows", [](auto& b) { Poke<uint16_t>(b, kBitCount, 4); Poke<uint32_t>(b, kColoursUsed, 17); }, L"palette size"},
+        {"implied 256-entry palette past the end", [](auto& b) { Poke<uint16_t>(b, kBitCount, 8); },
+         L"palette outside"},
+        {"more colours than the bit count allows",
+         [](auto& b) {
+             Poke<uint16_t>(b, kBitCount, 4);
+             Poke<uint32_t>(b, kColoursUsed, 17);
+         },
+         L"palette size"},
         {"one row more than stored", [](auto& b) { Poke<int32_t>(b, kHeight, 3); }, L"beyond"},
         {"last byte missing", [](auto& b) { b.pop_back(); }, L"beyond"},
         {"stride overflowing 32 bits", [](auto& b) { Poke<int32_t>(b, kWidth, INT32_MAX); }, L"beyond"},
@@ -180,19 +204,26 @@ TEST(BitmapLoader, LoadsEveryDepthInEitherRowOrderKeepingTheDepth) {
         Rows expected;
     } cases[] = {
         // Nine pixels wide, so the 1- and 4-bit rows cross a byte and end inside one.
-        {"1 bpp", 1, TPixelFormat::pf1bit, {white, red},
+        {"1 bpp",
+         1,
+         TPixelFormat::pf1bit,
+         {white, red},
          {{0, 1, 1, 0, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 0, 0, 1, 0}},
-         {{white, red, red, white, white, white, white, white, red}, {red, white, white, white, white, white, white, red, white}}},
-        {"4 bpp, three entries", 4, TPixelFormat::pf4bit, {black, olive, pink},
+         {{white, red, red, white, white, white, white, white, red},
+          {red, white, white, white, white, white, white, red, white}}},
+        {"4 bpp, three entries",
+         4,
+         TPixelFormat::pf4bit,
+         {black, olive, pink},
          {{0, 1, 2, 1, 0, 2, 2, 1, 2}, {2, 2, 1, 0, 0, 0, 1, 1, 0}},
-         {{black, olive, pink, olive, black, pink, pink, olive, pink}, {pink, pink, olive, black, black, black, olive, olive, black}}},
-        {"8 bpp", 8, TPixelFormat::pf8bit, {red, pink},
-         {{1, 0}, {0, 1}},
-         {{pink, red}, {red, pink}}},
-        {"32 bpp", 32, TPixelFormat::pf32bit, {},
-         {{red, kMixed}, {pink, olive}},
-         {{red, kMixed}, {pink, olive}}},
-        {"24 bpp", 24, TPixelFormat::pf24bit, {},
+         {{black, olive, pink, olive, black, pink, pink, olive, pink},
+          {pink, pink, olive, black, black, black, olive, olive, black}}},
+        {"8 bpp", 8, TPixelFormat::pf8bit, {red, pink}, {{1, 0}, {0, 1}}, {{pink, red}, {red, pink}}},
+        {"32 bpp", 32, TPixelFormat::pf32bit, {}, {{red, kMixed}, {pink, olive}}, {{red, kMixed}, {pink, olive}}},
+        {"24 bpp",
+         24,
+         TPixelFormat::pf24bit,
+         {},
          {{red, kMixed, white}, {pink, olive, black}},
          {{red, kMixed, white}, {pink, olive, black}}},
     };

@@ -20,7 +20,9 @@ std::map<const TComponent*, std::string> g_labels;
 class Probe : public TComponent {
 public:
     Probe(TComponent* owner, std::string name, std::vector<std::string>& journal)
-        : TComponent(owner), label_(std::move(name)), journal_(journal) { g_labels[this] = label_; }
+        : TComponent(owner), label_(std::move(name)), journal_(journal) {
+        g_labels[this] = label_;
+    }
     ~Probe() override { journal_.push_back("free " + label_); }
     void Notification(TComponent* component, TOperation operation) override {
         if (operation == TOperation::opRemove) journal_.push_back(label_ + " hears " + g_labels[component]);
@@ -58,7 +60,10 @@ TEST(ComponentOwnership, FreedByOtherLeavesOwnersListAndNotifiesOwnerAndSiblings
 // A component owned by a form and also listed by an outside registry (as a form skinner is
 // listed by the skin manager): whichever side goes first leaves the other consistent.
 TEST(ComponentOwnership, OutsideRegistryHearsOfEitherWayOfFreeing) {
-    struct Case { const char* name; bool freeThroughOwner; };
+    struct Case {
+        const char* name;
+        bool freeThroughOwner;
+    };
     for (Case c : {Case{"owner first", true}, Case{"member first", false}}) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> journal;

@@ -35,10 +35,13 @@ struct Seen {
 std::vector<Seen> g_win32Seen, g_hookSeen;
 WNDPROC g_oldProc = nullptr;
 
-bool IsNotification(UINT msg) { return msg == CM_VISIBLECHANGED || msg == CM_ENABLEDCHANGED || msg == CM_MENUCHANGED; }
+bool IsNotification(UINT msg) {
+    return msg == CM_VISIBLECHANGED || msg == CM_ENABLEDCHANGED || msg == CM_MENUCHANGED;
+}
 
 LRESULT CALLBACK Watch(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
-    if (IsNotification(msg)) g_win32Seen.push_back({msg, wparam, IsWindowVisible(window) != FALSE, IsWindowEnabled(window) != FALSE});
+    if (IsNotification(msg))
+        g_win32Seen.push_back({msg, wparam, IsWindowVisible(window) != FALSE, IsWindowEnabled(window) != FALSE});
     return CallWindowProcA(g_oldProc, window, msg, wparam, lparam);
 }
 
@@ -127,7 +130,8 @@ TEST_F(Controls, MenuItemChangeIsAppliedInPlaceAndTellsTheForm) {
     GetMenuItemInfoW(menu->Handle(), 0, TRUE, &info);
     EXPECT_EQ(info.wID, top->Command());
     EXPECT_EQ(menu->FindItem(top->Command(), TFindItemKind::fkCommand), top);
-    EXPECT_EQ(menu->FindItem(static_cast<UINT>(reinterpret_cast<UINT_PTR>(top->Handle())), TFindItemKind::fkHandle), top);
+    EXPECT_EQ(menu->FindItem(static_cast<UINT>(reinterpret_cast<UINT_PTR>(top->Handle())), TFindItemKind::fkHandle),
+              top);
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_oldProc));
     form->SetMenu(nullptr);
     EXPECT_EQ(GetPropW(window, kMenuBarProperty), nullptr);
@@ -188,9 +192,9 @@ TEST_F(Controls, PaintControlsDrawsGraphicChildrenAtTheirPlaceOnAnyDc) {
     SetViewportOrgEx(memory, 5, 5, nullptr);  // the caller's own origin is honoured
     panel->PaintControls(memory, nullptr);
     SetViewportOrgEx(memory, 0, 0, nullptr);
-    EXPECT_EQ(GetPixel(memory, 5 + 30, 5 + 20), RGB(255, 0, 0));   // inside the gauge
-    EXPECT_EQ(GetPixel(memory, 5 + 25, 5 + 10), RGB(0, 0, 0));     // its frame
-    EXPECT_EQ(GetPixel(memory, 5 + 70, 5 + 20), RGB(255, 255, 255)); // clipped to its bounds
+    EXPECT_EQ(GetPixel(memory, 5 + 30, 5 + 20), RGB(255, 0, 0));      // inside the gauge
+    EXPECT_EQ(GetPixel(memory, 5 + 25, 5 + 10), RGB(0, 0, 0));        // its frame
+    EXPECT_EQ(GetPixel(memory, 5 + 70, 5 + 20), RGB(255, 255, 255));  // clipped to its bounds
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -251,8 +255,9 @@ TEST_F(Controls, GaugePercentageReadsOnTheFilledAndTheEmptyPart) {
         for (int y = 1; y < c.height - 1; ++y)
             for (int x = 1; x < c.width - 1; ++x) {
                 COLORREF pixel = GetPixel(memory, x, y);
-                bool done = c.kind == TGaugeKind::gkHorizontalBar ? x - 1 < (c.width - 2) * c.percent / 100
-                                                                    : c.height - 1 - y <= (c.height - 2) * c.percent / 100;
+                bool done = c.kind == TGaugeKind::gkHorizontalBar
+                                ? x - 1 < (c.width - 2) * c.percent / 100
+                                : c.height - 1 - y <= (c.height - 2) * c.percent / 100;
                 int part = done ? 0 : 1;
                 if (pixel == fills[part] || pixel == fills[1 - part]) continue;
                 ++textPixels[part];
@@ -325,7 +330,11 @@ TEST_F(Controls, PublishedPropertiesOfTheControls) {
 }
 
 TEST_F(Controls, ClassHierarchyThatControlDispatchRelieOn) {
-    struct Case { const ClassInfo& type; const ClassInfo& base; bool inherits; };
+    struct Case {
+        const ClassInfo& type;
+        const ClassInfo& base;
+        bool inherits;
+    };
     const Case cases[] = {
         {TBitBtn::StaticClass(), TButton::StaticClass(), true},
         {TPageControl::StaticClass(), TCustomTabControl::StaticClass(), true},
@@ -442,7 +451,6 @@ TEST_F(Controls, NotifyLikeSkinMarkerToAFormIsIgnored) {
     EXPECT_EQ(SendMessageA(tree->Handle(), CN_NOTIFY, 0, kSkinAppliedMarker), 0);
 }
 
-
 // ---- notifications of the mouse and the focus -------------------------------------------------
 
 // The notices each watched control's WindowProc saw, in the order they came.
@@ -456,7 +464,10 @@ struct Notice {
 };
 
 std::ostream& operator<<(std::ostream& out, const Notice& n) {
-    const char* name = n.msg == CM_MOUSEENTER ? "enter" : n.msg == CM_MOUSELEAVE ? "leave" : n.msg == CM_EXIT ? "exit" : "focuschanged";
+    const char* name = n.msg == CM_MOUSEENTER   ? "enter"
+                       : n.msg == CM_MOUSELEAVE ? "leave"
+                       : n.msg == CM_EXIT       ? "exit"
+                                                : "focuschanged";
     return out << "{" << static_cast<const void*>(n.control) << " " << name << " " << n.lparam << "}";
 }
 
@@ -491,8 +502,10 @@ private:
 void MoveMouseTo(POINT screen) {
     INPUT input{};
     input.type = INPUT_MOUSE;
-    input.mi.dx = static_cast<LONG>((screen.x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
-    input.mi.dy = static_cast<LONG>((screen.y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
+    input.mi.dx =
+        static_cast<LONG>((screen.x * 65535 + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
+    input.mi.dy =
+        static_cast<LONG>((screen.y * 65535 + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
     input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     SendInput(1, &input, sizeof input);
 }
@@ -553,10 +566,10 @@ TEST_F(Controls, RealMouseEntersAndLeavesWindowedAndGraphicControlsInOrder) {
         {inForm(70, 50), {enterFirst}},
         {inForm(190, 50), {leaveFirst, enterSecond}},  // from one window straight into the other
         {inForm(300, 200), {leaveSecond, enterForm}},
-        {inForm(70, 130), {enterLabel}},               // a graphic child: the form stays entered
+        {inForm(70, 130), {enterLabel}},  // a graphic child: the form stays entered
         {inForm(300, 200), {leaveLabel}},
         {inForm(70, 130), {enterLabel}},
-        {outside, {leaveLabel, leaveForm}},            // off the form: the system's leave notice
+        {outside, {leaveLabel, leaveForm}},  // off the form: the system's leave notice
     };
     std::vector<Notice> expected;
     for (const Step& step : steps) {
@@ -630,12 +643,15 @@ TEST_F(Controls, BiDiModeIsPublishedAndFollowsTheParentUntilSet) {
 
     EXPECT_EQ(GetEnumPropByName(check, L"BiDiMode"), L"bdLeftToRight");
     SetPropByName(form.get(), L"bidimode", L"bdRightToLeft");
-    struct Case { TObject* object; const wchar_t* mode; const wchar_t* parentMode; };
+    struct Case {
+        TObject* object;
+        const wchar_t* mode;
+        const wchar_t* parentMode;
+    };
     const Case followingTheForm[] = {
-        {form.get(), L"bdRightToLeft", L"False"},
-        {group, L"bdRightToLeft", L"True"},
-        {check, L"bdRightToLeft", L"True"},   // through the group box
-        {panel, L"bdRightToLeft", L"True"},   // through its status bar
+        {form.get(), L"bdRightToLeft", L"False"},     {group, L"bdRightToLeft", L"True"},
+        {check, L"bdRightToLeft", L"True"},  // through the group box
+        {panel, L"bdRightToLeft", L"True"},  // through its status bar
         {own, L"bdRightToLeftReadingOnly", L"False"},
     };
     for (const Case& c : followingTheForm) {

@@ -26,7 +26,8 @@ public:
         g_journal->push_back("loaded " + std::string(Name().begin(), Name().end()));
     }
     void DefineProperties(TFiler& filer) override {
-        filer.DefineBinaryProperty(L"Blob", [this](TStream& s) { ReadBlob(s); }, nullptr, true);
+        filer.DefineBinaryProperty(
+            L"Blob", [this](TStream& s) { ReadBlob(s); }, nullptr, true);
     }
     void ReadBlob(TStream& stream) {
         uint32_t length = 0;

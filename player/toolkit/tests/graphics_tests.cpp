@@ -138,7 +138,8 @@ TEST(ImageList, LoadFromResourceCutsTheStripAndMasksItsWhite) {
         target.Canvas().FillRect(RECT{0, 0, 8, 8});
         ImageList_Draw(images.Handle(), glyph, target.Canvas().Handle(), 0, 0, ILD_NORMAL);
         for (int y = 0; y < 8; ++y)
-            EXPECT_EQ(static_cast<COLORREF>(target.Canvas().Pixel(3, y)), y == glyph ? RGB(0, 0, 0) : RGB(200, 0, 0)) << "row " << y;
+            EXPECT_EQ(static_cast<COLORREF>(target.Canvas().Pixel(3, y)), y == glyph ? RGB(0, 0, 0) : RGB(200, 0, 0))
+                << "row " << y;
     }
 
     EXPECT_THROW(images.LoadFromResource(GetModuleHandleW(nullptr), L"NOSUCHSTRIP", 8, clWhite), EInvalidGraphic);

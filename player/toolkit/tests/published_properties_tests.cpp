@@ -63,12 +63,16 @@ TEST(PublishedProperties, ReadAndWriteByNameCaseInsensitively) {
     TSample sample(nullptr);
     TSampleBase font(nullptr);
     sample.font_ = &font;
-    struct Case { const wchar_t* name; const wchar_t* written; const wchar_t* readBack; };
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* written;
+        const wchar_t* readBack;
+    };
     const Case cases[] = {
-        {L"caption", L"Play", L"Play"},            // inherited string property
+        {L"caption", L"Play", L"Play"},             // inherited string property
         {L"LAYOUT", L"blglyphtop", L"blGlyphTop"},  // enumeration by identifier, any case
         {L"state", L"cbGrayed", L"cbGrayed"},
-        {L"Checked", L"true", L"True"},            // Boolean is an enumeration False/True
+        {L"Checked", L"true", L"True"},  // Boolean is an enumeration False/True
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name);

@@ -56,12 +56,19 @@ const char kNewsUtf8[] = "\xE6\x96\xB0\xE9\x97\xBB";
 const wchar_t kNews[] = L"\x65b0\x95fb";
 
 TEST(XmlDocument, LoadsEveryEncodingToTheSameText) {
-    struct Case { const char* name; std::string bytes; const wchar_t* encoding; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const wchar_t* encoding;
+    };
     const std::string body = std::string("<root><channel><ChannelName>");
     const Case cases[] = {
-        {"GB2312", "<?xml version=\"1.0\" encoding=\"GB2312\"?>" + body + kNewsGbk + "</ChannelName></channel></root>", L"GB2312"},
-        {"GBK", "<?xml version=\"1.0\" encoding=\"GBK\"?>" + body + kNewsGbk + "</ChannelName></channel></root>", L"GBK"},
-        {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body + kNewsUtf8 + "</ChannelName></channel></root>", L"UTF-8"},
+        {"GB2312", "<?xml version=\"1.0\" encoding=\"GB2312\"?>" + body + kNewsGbk + "</ChannelName></channel></root>",
+         L"GB2312"},
+        {"GBK", "<?xml version=\"1.0\" encoding=\"GBK\"?>" + body + kNewsGbk + "</ChannelName></channel></root>",
+         L"GBK"},
+        {"UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body + kNewsUtf8 + "</ChannelName></channel></root>",
+         L"UTF-8"},
         {"BOM", "\xEF\xBB\xBF" + body + kNewsUtf8 + "</ChannelName></channel></root>", L""},
         {"no declaration", body + kNewsUtf8 + "</ChannelName></channel></root>", L""},
     };
@@ -187,8 +194,8 @@ void RegisterStandInControl() {
         if (c == '/') c = '\\';
     HMODULE library = LoadLibraryA(path.c_str());
     ASSERT_NE(library, nullptr);
-    auto registerServer = reinterpret_cast<HRESULT(__stdcall*)()>(
-        reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
+    auto registerServer =
+        reinterpret_cast<HRESULT(__stdcall*)()>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")));
     ASSERT_NE(registerServer, nullptr);
     EXPECT_EQ(registerServer(), S_OK);
     FreeLibrary(library);

@@ -38,7 +38,8 @@ TEST(ShortCut, TextIsReadBackIgnoringCase) {
         {L"Ctrl+Nothing", 0},
         {L"F25", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(TextToShortCut(c.text), c.shortCut) << testing::PrintToString(std::wstring(c.text));
+    for (const Case& c : cases)
+        EXPECT_EQ(TextToShortCut(c.text), c.shortCut) << testing::PrintToString(std::wstring(c.text));
     for (TShortCut s : {ShortCut('Z', scAlt), ShortCut(0x24, scShift), ShortCut(0x70, scCtrl | scAlt)})
         EXPECT_EQ(TextToShortCut(ShortCutToText(s)), s);
 }

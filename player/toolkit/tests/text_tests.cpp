@@ -10,13 +10,26 @@ namespace tk {
 namespace {
 
 TEST(StrToInt, AcceptsDecimalAndDollarHexOnly) {
-    struct Case { const wchar_t* text; bool ok; int value; };
+    struct Case {
+        const wchar_t* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
-        {L"0", true, 0},        {L"+42", true, 42},          {L"-2147483648", true, INT32_MIN},
-        {L"2147483647", true, INT32_MAX}, {L"2147483648", false, 0}, {L"$FF", true, 255},
-        {L"$ffffffff", true, -1}, {L"$123456789", false, 0}, {L"$", false, 0},
-        {L"", false, 0},        {L"12a", false, 0},          {L" 1", false, 0},
-        {L"-", false, 0},       {L"0x10", false, 0},
+        {L"0", true, 0},
+        {L"+42", true, 42},
+        {L"-2147483648", true, INT32_MIN},
+        {L"2147483647", true, INT32_MAX},
+        {L"2147483648", false, 0},
+        {L"$FF", true, 255},
+        {L"$ffffffff", true, -1},
+        {L"$123456789", false, 0},
+        {L"$", false, 0},
+        {L"", false, 0},
+        {L"12a", false, 0},
+        {L" 1", false, 0},
+        {L"-", false, 0},
+        {L"0x10", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -32,7 +45,10 @@ TEST(TextConvert, Utf8RoundTripOfPlayerTexts) {
     ASSERT_EQ(wide.size(), 8u);
     EXPECT_EQ(wide[0], static_cast<wchar_t>(0x7248));
     EXPECT_EQ(WideToUtf8(wide), utf8);
-    EXPECT_EQ(Utf8ToWide("\xff" "a"), std::wstring(L"\xfffd" L"a"));  // malformed byte
+    EXPECT_EQ(Utf8ToWide("\xff"
+                         "a"),
+              std::wstring(L"\xfffd"
+                           L"a"));  // malformed byte
 }
 
 TEST(TextConvert, AsciiCaseFoldingLeavesOtherCharactersAlone) {

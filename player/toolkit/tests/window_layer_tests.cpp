@@ -89,11 +89,17 @@ C* Make(TWinControl* parent) {
 }
 
 TEST_F(WindowLayer, WindowClassNamesInstanceAndControlProperty) {
-    std::vector<TWinControl*> controls = {form.get(), Make<TPanel>(form.get()), Make<TButton>(form.get()),
-                                          Make<TBitBtn>(form.get()), Make<TTreeView>(form.get()),
-                                          Make<TStatusBar>(form.get()), Make<TCheckBox>(form.get()),
-                                          Make<TRadioButton>(form.get()), Make<TGroupBox>(form.get()),
-                                          Make<TEdit>(form.get()), Make<TSpinEdit>(form.get()),
+    std::vector<TWinControl*> controls = {form.get(),
+                                          Make<TPanel>(form.get()),
+                                          Make<TButton>(form.get()),
+                                          Make<TBitBtn>(form.get()),
+                                          Make<TTreeView>(form.get()),
+                                          Make<TStatusBar>(form.get()),
+                                          Make<TCheckBox>(form.get()),
+                                          Make<TRadioButton>(form.get()),
+                                          Make<TGroupBox>(form.get()),
+                                          Make<TEdit>(form.get()),
+                                          Make<TSpinEdit>(form.get()),
                                           Make<TPageControl>(form.get())};
     auto* sheet = new TTabSheet(form.get());
     sheet->SetPageControl(static_cast<TPageControl*>(controls.back()));
@@ -218,8 +224,7 @@ TEST_F(WindowLayer, TenThousandCallableInstancesReachTheirObjects) {
         instances.push_back(MakeObjectInstance(&targets[i], &Target::Proc));
         ASSERT_NE(instances.back(), nullptr);
     }
-    for (int i = 0; i < 10000; i += 997)
-        EXPECT_EQ(CallWindowProcA(instances[i], nullptr, 3, 0, 0), i * 10 + 3);
+    for (int i = 0; i < 10000; i += 997) EXPECT_EQ(CallWindowProcA(instances[i], nullptr, 3, 0, 0), i * 10 + 3);
     for (WNDPROC instance : instances) FreeObjectInstance(instance);
 }
 

@@ -7,7 +7,13 @@ namespace tk {
 namespace {
 
 TEST(XmlText, DeclarationAndCodePage) {
-    struct Case { const char* bytes; bool present; const char* version; const char* encoding; unsigned codePage; };
+    struct Case {
+        const char* bytes;
+        bool present;
+        const char* version;
+        const char* encoding;
+        unsigned codePage;
+    };
     const Case cases[] = {
         {"<?xml version=\"1.0\" encoding=\"GB2312\"?><scj/>", true, "1.0", "GB2312", 936},
         {"\xEF\xBB\xBF<?xml version='1.0' encoding='utf-8'?><a/>", true, "1.0", "utf-8", 65001},
@@ -30,7 +36,8 @@ TEST(XmlText, DeclarationAndCodePage) {
 }
 
 TEST(XmlText, EncodingAttributeRemovedAndDeclarationDropped) {
-    EXPECT_EQ(RemoveEncodingAttribute(L"<?xml version=\"1.0\" encoding=\"GB2312\"?><scj/>"), L"<?xml version=\"1.0\"?><scj/>");
+    EXPECT_EQ(RemoveEncodingAttribute(L"<?xml version=\"1.0\" encoding=\"GB2312\"?><scj/>"),
+              L"<?xml version=\"1.0\"?><scj/>");
     EXPECT_EQ(RemoveEncodingAttribute(L"<?xml version='1.0' encoding = 'GBK' standalone='yes'?><a/>"),
               L"<?xml version='1.0' standalone='yes'?><a/>");
     EXPECT_EQ(RemoveEncodingAttribute(L"<root encoding=\"x\"/>"), L"<root encoding=\"x\"/>");  // not a declaration

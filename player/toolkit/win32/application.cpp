@@ -93,9 +93,10 @@ void TApplication::DispatchOne(MSG& msg) {
 }
 
 bool TApplication::IsDialogKey(const MSG& msg) {
-    bool candidate = msg.message == WM_SYSKEYDOWN ||
-                     (msg.message == WM_KEYDOWN && (msg.wParam == VK_TAB || msg.wParam == VK_RETURN ||
-                                                    msg.wParam == VK_ESCAPE || (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN)));
+    bool candidate =
+        msg.message == WM_SYSKEYDOWN ||
+        (msg.message == WM_KEYDOWN && (msg.wParam == VK_TAB || msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE ||
+                                       (msg.wParam >= VK_LEFT && msg.wParam <= VK_DOWN)));
     if (!candidate) return false;
     TCustomForm* form = GetParentForm(ControlOfWindow(msg.hwnd));
     if (form == nullptr) {
@@ -111,7 +112,9 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-void TApplication::HandleException(const Exception& error) { tk::HandleException(error); }
+void TApplication::HandleException(const Exception& error) {
+    tk::HandleException(error);
+}
 
 int TApplication::MessageBox(const std::wstring& text, const std::wstring& caption, UINT flags) {
     return MessageBoxW(DialogOwner(), text.c_str(), caption.c_str(), flags);

@@ -35,8 +35,8 @@ public:
     void FormDestroyed(TCustomForm* form);
 
     void Run();
-    void HandleMessage();      // waits for one message and processes it
-    void ProcessMessages();    // processes what is queued now (re-entrant)
+    void HandleMessage();    // waits for one message and processes it
+    void ProcessMessages();  // processes what is queued now (re-entrant)
     void Terminate();
     bool Terminated() const { return terminated_; }
 

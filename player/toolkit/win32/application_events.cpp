@@ -13,7 +13,9 @@ std::vector<TApplicationEvents*>& Instances() {
 
 TK_CLASS_INFO(TApplicationEvents, TComponent)
 
-TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) { Instances().push_back(this); }
+TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) {
+    Instances().push_back(this);
+}
 
 TApplicationEvents::~TApplicationEvents() {
     auto& list = Instances();

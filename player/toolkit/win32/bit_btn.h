@@ -17,11 +17,20 @@ class TBitBtn : public TButton {
 public:
     explicit TBitBtn(TComponent* owner);
     TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout v) { layout_ = v; Invalidate(); }
+    void SetLayout(TButtonLayout v) {
+        layout_ = v;
+        Invalidate();
+    }
     int Margin() const { return margin_; }
-    void SetMargin(int v) { margin_ = v; Invalidate(); }
+    void SetMargin(int v) {
+        margin_ = v;
+        Invalidate();
+    }
     int Spacing() const { return spacing_; }
-    void SetSpacing(int v) { spacing_ = v; Invalidate(); }
+    void SetSpacing(int v) {
+        spacing_ = v;
+        Invalidate();
+    }
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int v) { numGlyphs_ = v; }
     // Owned by the button; assign or load into it to change the glyph.

@@ -18,20 +18,27 @@ constexpr int64_t kMaxHeight = 16384;
 
 int BitsPerPixel(TPixelFormat format) {
     switch (format) {
-        case TPixelFormat::pf1bit: return 1;
-        case TPixelFormat::pf4bit: return 4;
-        case TPixelFormat::pf8bit: return 8;
-        case TPixelFormat::pf24bit: return 24;
-        case TPixelFormat::pf32bit: return 32;
+        case TPixelFormat::pf1bit:
+            return 1;
+        case TPixelFormat::pf4bit:
+            return 4;
+        case TPixelFormat::pf8bit:
+            return 8;
+        case TPixelFormat::pf24bit:
+            return 24;
+        case TPixelFormat::pf32bit:
+            return 32;
     }
     return 24;
 }
 
-bool IsPaletted(TPixelFormat format) { return BitsPerPixel(format) <= 8; }
+bool IsPaletted(TPixelFormat format) {
+    return BitsPerPixel(format) <= 8;
+}
 
 bool FormatOfBits(int bits, TPixelFormat& format) {
-    for (TPixelFormat f : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit,
-                           TPixelFormat::pf24bit, TPixelFormat::pf32bit}) {
+    for (TPixelFormat f : {TPixelFormat::pf1bit, TPixelFormat::pf4bit, TPixelFormat::pf8bit, TPixelFormat::pf24bit,
+                           TPixelFormat::pf32bit}) {
         if (BitsPerPixel(f) == bits) {
             format = f;
             return true;
@@ -40,11 +47,17 @@ bool FormatOfBits(int bits, TPixelFormat& format) {
     return false;
 }
 
-uint64_t StrideOf(uint64_t width, int bits) { return (width * static_cast<uint64_t>(bits) + 31) / 32 * 4; }
+uint64_t StrideOf(uint64_t width, int bits) {
+    return (width * static_cast<uint64_t>(bits) + 31) / 32 * 4;
+}
 
-size_t PaletteEntries(TPixelFormat format) { return IsPaletted(format) ? size_t{1} << BitsPerPixel(format) : 0; }
+size_t PaletteEntries(TPixelFormat format) {
+    return IsPaletted(format) ? size_t{1} << BitsPerPixel(format) : 0;
+}
 
-RGBQUAD Quad(BYTE r, BYTE g, BYTE b) { return RGBQUAD{b, g, r, 0}; }
+RGBQUAD Quad(BYTE r, BYTE g, BYTE b) {
+    return RGBQUAD{b, g, r, 0};
+}
 
 // Black and white; the 16 VGA colours; a 6x6x6 colour cube followed by a grey ramp.
 std::vector<RGBQUAD> DefaultPalette(TPixelFormat format) {
@@ -60,7 +73,8 @@ std::vector<RGBQUAD> DefaultPalette(TPixelFormat format) {
         for (int r = 0; r < 6; ++r)
             for (int g = 0; g < 6; ++g)
                 for (int b = 0; b < 6; ++b) palette.push_back(Quad(BYTE(r * 51), BYTE(g * 51), BYTE(b * 51)));
-        for (int i = 0; palette.size() < 256; ++i) palette.push_back(Quad(BYTE(i * 255 / 39), BYTE(i * 255 / 39), BYTE(i * 255 / 39)));
+        for (int i = 0; palette.size() < 256; ++i)
+            palette.push_back(Quad(BYTE(i * 255 / 39), BYTE(i * 255 / 39), BYTE(i * 255 / 39)));
     }
     return palette;
 }
@@ -72,7 +86,9 @@ T ReadLE(const uint8_t* p) {
     return value;
 }
 
-[[noreturn]] void Invalid(const wchar_t* why) { throw EInvalidGraphic(std::wstring(L"Invalid bitmap: ") + why); }
+[[noreturn]] void Invalid(const wchar_t* why) {
+    throw EInvalidGraphic(std::wstring(L"Invalid bitmap: ") + why);
+}
 }  // namespace
 
 // A top-down DIB section and the colour table it was made with (always the full 2^bpp entries,
@@ -85,7 +101,8 @@ public:
     TPixelFormat format = TPixelFormat::pf24bit;
     std::vector<RGBQUAD> palette;
 
-    TDibSection(int w, int h, TPixelFormat f, std::vector<RGBQUAD> colours) : width(w), height(h), format(f), palette(std::move(colours)) {
+    TDibSection(int w, int h, TPixelFormat f, std::vector<RGBQUAD> colours)
+        : width(w), height(h), format(f), palette(std::move(colours)) {
         palette.resize(PaletteEntries(format), RGBQUAD{0, 0, 0, 0});
         std::vector<uint8_t> info(sizeof(BITMAPINFOHEADER) + palette.size() * sizeof(RGBQUAD));
         auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
@@ -95,9 +112,11 @@ public:
         header->biPlanes = 1;
         header->biBitCount = static_cast<WORD>(BitsPerPixel(format));
         header->biCompression = BI_RGB;
-        if (!palette.empty()) std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), palette.data(), palette.size() * sizeof(RGBQUAD));
+        if (!palette.empty())
+            std::memcpy(info.data() + sizeof(BITMAPINFOHEADER), palette.data(), palette.size() * sizeof(RGBQUAD));
         void* memory = nullptr;
-        handle = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &memory, nullptr, 0);
+        handle =
+            CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS, &memory, nullptr, 0);
         if (handle == nullptr || memory == nullptr) throw EOutOfResources(L"Out of system resources creating a bitmap");
         bits = static_cast<uint8_t*>(memory);
         std::memset(bits, 0, Stride() * static_cast<size_t>(height));
@@ -112,9 +131,12 @@ public:
     unsigned Index(int x, int y) const {
         const uint8_t* row = Row(y);
         switch (format) {
-            case TPixelFormat::pf1bit: return (row[x / 8] >> (7 - x % 8)) & 1u;
-            case TPixelFormat::pf4bit: return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xFu;
-            default: return row[x];
+            case TPixelFormat::pf1bit:
+                return (row[x / 8] >> (7 - x % 8)) & 1u;
+            case TPixelFormat::pf4bit:
+                return (row[x / 2] >> (x % 2 ? 0 : 4)) & 0xFu;
+            default:
+                return row[x];
         }
     }
 
@@ -199,7 +221,8 @@ DibPtr DecodeDib(const uint8_t* data, size_t size, size_t pixelsOffset) {
     const auto* quads = data + headerSize;
     std::vector<RGBQUAD> palette(static_cast<size_t>(entries));
     if (entries != 0) std::memcpy(palette.data(), quads, palette.size() * sizeof(RGBQUAD));
-    auto dib = std::make_unique<TDibSection>(static_cast<int>(width), static_cast<int>(rows), format, std::move(palette));
+    auto dib =
+        std::make_unique<TDibSection>(static_cast<int>(width), static_cast<int>(rows), format, std::move(palette));
     bool bottomUp = height > 0;
     for (uint64_t row = 0; row < rows; ++row) {
         const uint8_t* source = data + pixelsOffset + stride * row;
@@ -273,7 +296,9 @@ uint8_t* TBitmap::ScanLine(int y) {
     return dib_->Row(y);
 }
 
-int TBitmap::RowBytes() const { return static_cast<int>(StrideOf(static_cast<uint64_t>(width_), BitsPerPixel(format_))); }
+int TBitmap::RowBytes() const {
+    return static_cast<int>(StrideOf(static_cast<uint64_t>(width_), BitsPerPixel(format_)));
+}
 
 HBITMAP TBitmap::Handle() {
     Deselect();

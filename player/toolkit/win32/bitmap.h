@@ -60,7 +60,7 @@ public:
     void SetTransparent(bool transparent) { transparent_ = transparent; }
     TTransparentMode TransparentMode() const { return transparentMode_; }
     void SetTransparentMode(TTransparentMode mode) { transparentMode_ = mode; }
-    TColor TransparentColor();  // tmAuto: the bottom-left pixel, clBlack while empty
+    TColor TransparentColor();               // tmAuto: the bottom-left pixel, clBlack while empty
     void SetTransparentColor(TColor color);  // also switches to tmFixed
 
     // A BMP file (file header, BITMAPINFOHEADER or larger, BI_RGB, 1/4/8/24/32 bpp, either row

@@ -11,7 +11,9 @@ TK_CLASS_INFO(TButton, TButtonControl, {
     PublishObject<Self, TFont>(c, L"Font", &Self::Font);
 })
 
-TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) { SetTabStop(true); }
+TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+}
 
 void TButtonControl::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
@@ -28,7 +30,9 @@ void TButtonControl::Dispatch(TMessage& message) {
     TWinControl::Dispatch(message);
 }
 
-TButton::TButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 75, 25); }
+TButton::TButton(TComponent* owner) : TButtonControl(owner) {
+    SetBounds(0, 0, 75, 25);
+}
 
 void TButton::CreateParams(TCreateParams& params) {
     TButtonControl::CreateParams(params);

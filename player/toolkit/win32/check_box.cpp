@@ -20,19 +20,24 @@ TK_CLASS_INFO(TRadioButton, TButtonControl, {
 
 namespace {
 WPARAM CheckValue(TCheckBoxState state) {
-    return state == TCheckBoxState::cbChecked ? BST_CHECKED : state == TCheckBoxState::cbGrayed ? BST_INDETERMINATE
-                                                                                              : BST_UNCHECKED;
+    return state == TCheckBoxState::cbChecked  ? BST_CHECKED
+           : state == TCheckBoxState::cbGrayed ? BST_INDETERMINATE
+                                               : BST_UNCHECKED;
 }
 }  // namespace
 
-TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 97, 17); }
+TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner) {
+    SetBounds(0, 0, 97, 17);
+}
 
 void TCustomCheckBox::CreateParams(TCreateParams& params) {
     TButtonControl::CreateParams(params);
     params.Style |= BS_3STATE;
 }
 
-void TCustomCheckBox::AfterCreateHandle() { SendMessageA(Handle(), BM_SETCHECK, CheckValue(state_), 0); }
+void TCustomCheckBox::AfterCreateHandle() {
+    SendMessageA(Handle(), BM_SETCHECK, CheckValue(state_), 0);
+}
 
 void TCustomCheckBox::SetState(TCheckBoxState state) {
     if (state == state_) return;
@@ -43,20 +48,30 @@ void TCustomCheckBox::SetState(TCheckBoxState state) {
 
 void TCustomCheckBox::Click() {
     switch (state_) {
-    case TCheckBoxState::cbUnchecked: SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked); break;
-    case TCheckBoxState::cbGrayed: SetState(TCheckBoxState::cbChecked); break;
-    case TCheckBoxState::cbChecked: SetState(TCheckBoxState::cbUnchecked); break;
+        case TCheckBoxState::cbUnchecked:
+            SetState(allowGrayed_ ? TCheckBoxState::cbGrayed : TCheckBoxState::cbChecked);
+            break;
+        case TCheckBoxState::cbGrayed:
+            SetState(TCheckBoxState::cbChecked);
+            break;
+        case TCheckBoxState::cbChecked:
+            SetState(TCheckBoxState::cbUnchecked);
+            break;
     }
 }
 
-TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 113, 17); }
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {
+    SetBounds(0, 0, 113, 17);
+}
 
 void TRadioButton::CreateParams(TCreateParams& params) {
     TButtonControl::CreateParams(params);
     params.Style |= BS_RADIOBUTTON;
 }
 
-void TRadioButton::AfterCreateHandle() { SendMessageA(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0); }
+void TRadioButton::AfterCreateHandle() {
+    SendMessageA(Handle(), BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
+}
 
 void TRadioButton::SetChecked(bool v) {
     if (v == checked_) return;

@@ -161,7 +161,9 @@ LRESULT TControl::Perform(UINT msg, WPARAM wparam, LPARAM lparam) {
     return message.Result;
 }
 
-LRESULT TControl::Notify(UINT msg, WPARAM wparam, LPARAM lparam) { return Perform(msg, wparam, lparam); }
+LRESULT TControl::Notify(UINT msg, WPARAM wparam, LPARAM lparam) {
+    return Perform(msg, wparam, lparam);
+}
 
 void TControl::Click() {
     if (OnClick) OnClick(this);
@@ -203,38 +205,43 @@ bool TControl::DoContextPopup(POINT clientPos) {
 
 void TControl::WndProc(TMessage& message) {
     switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-        TMouseButton button = message.Msg == WM_LBUTTONDOWN ? TMouseButton::mbLeft
-                            : message.Msg == WM_RBUTTONDOWN ? TMouseButton::mbRight : TMouseButton::mbMiddle;
-        if (button == TMouseButton::mbLeft) leftPressed_ = true;
-        MouseDown(button, static_cast<unsigned>(message.WParam), GET_X_LPARAM(message.LParam),
-                  GET_Y_LPARAM(message.LParam));
-        break;
-    }
-    case WM_LBUTTONUP:
-        // Graphic controls click on release inside; windowed controls click through their own
-        // notifications (BN_CLICKED) and ignore this.
-        if (leftPressed_ && !IsWindowed()) {
-            leftPressed_ = false;
-            POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
-            RECT r = ClientRect();
-            if (PtInRect(&r, p)) Click();
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            TMouseButton button = message.Msg == WM_LBUTTONDOWN   ? TMouseButton::mbLeft
+                                  : message.Msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
+                                                                  : TMouseButton::mbMiddle;
+            if (button == TMouseButton::mbLeft) leftPressed_ = true;
+            MouseDown(button, static_cast<unsigned>(message.WParam), GET_X_LPARAM(message.LParam),
+                      GET_Y_LPARAM(message.LParam));
+            break;
         }
-        leftPressed_ = false;
-        break;
-    case WM_LBUTTONDBLCLK:
-        if (DblClickFromMouse() && OnDblClick) OnDblClick(this);
-        break;
-    default:
-        break;
+        case WM_LBUTTONUP:
+            // Graphic controls click on release inside; windowed controls click through their own
+            // notifications (BN_CLICKED) and ignore this.
+            if (leftPressed_ && !IsWindowed()) {
+                leftPressed_ = false;
+                POINT p{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+                RECT r = ClientRect();
+                if (PtInRect(&r, p)) Click();
+            }
+            leftPressed_ = false;
+            break;
+        case WM_LBUTTONDBLCLK:
+            if (DblClickFromMouse() && OnDblClick) OnDblClick(this);
+            break;
+        default:
+            break;
     }
     Dispatch(message);
 }
 
-void TControl::Dispatch(TMessage& message) { DefaultHandler(message); }
+void TControl::Dispatch(TMessage& message) {
+    DefaultHandler(message);
+}
 
-void TControl::DefaultHandler(TMessage& message) { message.Result = 0; }
+void TControl::DefaultHandler(TMessage& message) {
+    message.Result = 0;
+}
 
 }  // namespace tk

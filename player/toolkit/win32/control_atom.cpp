@@ -14,7 +14,9 @@ void AttachControl(HWND window, TWinControl* control) {
     SetPropA(window, MAKEINTATOM(ControlAtom()), reinterpret_cast<HANDLE>(control));
 }
 
-void DetachControl(HWND window) { RemovePropA(window, MAKEINTATOM(ControlAtom())); }
+void DetachControl(HWND window) {
+    RemovePropA(window, MAKEINTATOM(ControlAtom()));
+}
 
 TWinControl* AttachedControl(HWND window) {
     if (window == nullptr) return nullptr;

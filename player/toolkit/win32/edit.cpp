@@ -5,9 +5,7 @@
 namespace tk {
 
 TK_CLASS_INFO(TCustomEdit, TWinControl)
-TK_CLASS_INFO(TEdit, TCustomEdit, {
-    PublishString<Self>(c, L"Text", &Self::Text, &Self::SetText);
-})
+TK_CLASS_INFO(TEdit, TCustomEdit, { PublishString<Self>(c, L"Text", &Self::Text, &Self::SetText); })
 
 TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
     SetBounds(0, 0, 121, 21);

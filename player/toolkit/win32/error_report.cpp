@@ -15,7 +15,9 @@ ErrorReporter& Reporter() {
 }
 }  // namespace
 
-void SetErrorReporter(ErrorReporter reporter) { Reporter() = std::move(reporter); }
+void SetErrorReporter(ErrorReporter reporter) {
+    Reporter() = std::move(reporter);
+}
 
 void HandleException(const Exception& error) {
     if (DispatchApplicationException(error)) return;

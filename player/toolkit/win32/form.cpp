@@ -14,12 +14,10 @@
 
 namespace tk {
 
-TK_CLASS_INFO(TScrollingWinControl, TWinControl, {
-    PublishBool<Self>(c, L"AutoScroll", &Self::AutoScroll, &Self::SetAutoScroll);
-})
-TK_CLASS_INFO(TCustomForm, TScrollingWinControl, {
-    PublishString<Self>(c, L"Caption", &Self::Caption, &Self::SetCaption);
-})
+TK_CLASS_INFO(TScrollingWinControl, TWinControl,
+              { PublishBool<Self>(c, L"AutoScroll", &Self::AutoScroll, &Self::SetAutoScroll); })
+TK_CLASS_INFO(TCustomForm, TScrollingWinControl,
+              { PublishString<Self>(c, L"Caption", &Self::Caption, &Self::SetCaption); })
 TK_CLASS_INFO(TForm, TCustomForm)
 
 TCustomForm* GetParentForm(TControl* control) {
@@ -91,19 +89,19 @@ void TCustomForm::FrameStyle(DWORD& style, DWORD& exStyle) const {
         if (borderIcons_ & biMaximize) icons |= WS_MAXIMIZEBOX;
     }
     switch (borderStyle_) {
-    case TFormBorderStyle::bsSizeable:
-        style |= WS_CAPTION | WS_THICKFRAME | icons;
-        break;
-    case TFormBorderStyle::bsSingle:
-        style |= WS_CAPTION | icons;
-        break;
-    case TFormBorderStyle::bsNone:
-        style |= WS_POPUP;
-        break;
-    case TFormBorderStyle::bsDialog:
-        style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        exStyle |= WS_EX_DLGMODALFRAME;
-        break;
+        case TFormBorderStyle::bsSizeable:
+            style |= WS_CAPTION | WS_THICKFRAME | icons;
+            break;
+        case TFormBorderStyle::bsSingle:
+            style |= WS_CAPTION | icons;
+            break;
+        case TFormBorderStyle::bsNone:
+            style |= WS_POPUP;
+            break;
+        case TFormBorderStyle::bsDialog:
+            style |= WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+            exStyle |= WS_EX_DLGMODALFRAME;
+            break;
     }
 }
 
@@ -125,9 +123,13 @@ int TCustomForm::ClientHeight() const {
     return Height() - FrameExtra().cy;
 }
 
-void TCustomForm::SetClientWidth(int v) { SetWidth(v + (Width() - ClientWidth())); }
+void TCustomForm::SetClientWidth(int v) {
+    SetWidth(v + (Width() - ClientWidth()));
+}
 
-void TCustomForm::SetClientHeight(int v) { SetHeight(v + (Height() - ClientHeight())); }
+void TCustomForm::SetClientHeight(int v) {
+    SetHeight(v + (Height() - ClientHeight()));
+}
 
 void TCustomForm::CreateParams(TCreateParams& params) {
     TScrollingWinControl::CreateParams(params);
@@ -152,10 +154,8 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 
 void TCustomForm::PublishMenuBar() {
     if (!HandleAllocated()) return;
-    if (menu_ != nullptr)
-        SetPropW(Handle(), kMenuBarProperty, menu_->Handle());
-    else
-        RemovePropW(Handle(), kMenuBarProperty);
+    if (menu_ != nullptr) SetPropW(Handle(), kMenuBarProperty, menu_->Handle());
+    else RemovePropW(Handle(), kMenuBarProperty);
 }
 
 void TCustomForm::AfterCreateHandle() {
@@ -242,15 +242,15 @@ void TCustomForm::Close() {
         return;
     }
     switch (action) {
-    case TCloseAction::caHide:
-        Hide();
-        break;
-    case TCloseAction::caMinimize:
-        if (HandleAllocated()) ShowWindow(Handle(), SW_MINIMIZE);
-        break;
-    default:
-        Release();
-        break;
+        case TCloseAction::caHide:
+            Hide();
+            break;
+        case TCloseAction::caMinimize:
+            if (HandleAllocated()) ShowWindow(Handle(), SW_MINIMIZE);
+            break;
+        default:
+            Release();
+            break;
     }
 }
 
@@ -294,93 +294,95 @@ void TCustomForm::PaintWindow(HDC dc) {
 bool TCustomForm::DialogKey(TMessage& message) {
     if (message.Msg != WM_KEYDOWN) return false;
     switch (message.WParam) {
-    case VK_RETURN:
-    case VK_ESCAPE:
-        for (int i = 0; i < ComponentCount(); ++i) {
-            auto* button = DynamicCast<TButton>(Components(i));
-            if (button == nullptr || !button->Visible() || !button->Enabled()) continue;
-            if ((message.WParam == VK_RETURN && button->Default()) || (message.WParam == VK_ESCAPE && button->Cancel())) {
-                button->Click();
-                return true;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            for (int i = 0; i < ComponentCount(); ++i) {
+                auto* button = DynamicCast<TButton>(Components(i));
+                if (button == nullptr || !button->Visible() || !button->Enabled()) continue;
+                if ((message.WParam == VK_RETURN && button->Default()) ||
+                    (message.WParam == VK_ESCAPE && button->Cancel())) {
+                    button->Click();
+                    return true;
+                }
             }
-        }
-        return false;
-    case VK_TAB: {
-        std::vector<TWinControl*> order;
-        GetTabOrderList(order);
-        if (order.empty()) return false;
-        HWND focus = GetFocus();
-        size_t current = order.size();
-        for (size_t i = 0; i < order.size(); ++i)
-            if (order[i]->HandleAllocated() && (order[i]->Handle() == focus || IsChild(order[i]->Handle(), focus)))
-                current = i;
-        bool back = GetKeyState(VK_SHIFT) < 0;
-        for (size_t step = 1; step <= order.size(); ++step) {
-            size_t base = current == order.size() ? (back ? 0 : order.size() - 1) : current;
-            size_t next = back ? (base + order.size() - step % order.size()) % order.size() : (base + step) % order.size();
-            if (order[next]->CanFocus()) {
-                order[next]->SetFocus();
-                return true;
+            return false;
+        case VK_TAB: {
+            std::vector<TWinControl*> order;
+            GetTabOrderList(order);
+            if (order.empty()) return false;
+            HWND focus = GetFocus();
+            size_t current = order.size();
+            for (size_t i = 0; i < order.size(); ++i)
+                if (order[i]->HandleAllocated() && (order[i]->Handle() == focus || IsChild(order[i]->Handle(), focus)))
+                    current = i;
+            bool back = GetKeyState(VK_SHIFT) < 0;
+            for (size_t step = 1; step <= order.size(); ++step) {
+                size_t base = current == order.size() ? (back ? 0 : order.size() - 1) : current;
+                size_t next =
+                    back ? (base + order.size() - step % order.size()) % order.size() : (base + step) % order.size();
+                if (order[next]->CanFocus()) {
+                    order[next]->SetFocus();
+                    return true;
+                }
             }
+            return false;
         }
-        return false;
-    }
-    default:
-        return false;
+        default:
+            return false;
     }
 }
 
 void TCustomForm::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case WM_CLOSE:
-        Close();
-        message.Result = 0;
-        return;
-    case WM_COMMAND:
-        if (message.LParam == 0 && HIWORD(message.WParam) == 0 && menu_ != nullptr) {
-            if (TMenuItem* item = menu_->FindItem(LOWORD(message.WParam), TFindItemKind::fkCommand)) item->Click();
+        case WM_CLOSE:
+            Close();
+            message.Result = 0;
+            return;
+        case WM_COMMAND:
+            if (message.LParam == 0 && HIWORD(message.WParam) == 0 && menu_ != nullptr) {
+                if (TMenuItem* item = menu_->FindItem(LOWORD(message.WParam), TFindItemKind::fkCommand)) item->Click();
+                message.Result = 0;
+                return;
+            }
+            break;
+        case WM_GETMINMAXINFO: {
+            DefaultHandler(message);
+            auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
+            if (Constraints().MinWidth > 0) info->ptMinTrackSize.x = Constraints().MinWidth;
+            if (Constraints().MinHeight > 0) info->ptMinTrackSize.y = Constraints().MinHeight;
+            if (Constraints().MaxWidth > 0) info->ptMaxTrackSize.x = Constraints().MaxWidth;
+            if (Constraints().MaxHeight > 0) info->ptMaxTrackSize.y = Constraints().MaxHeight;
             message.Result = 0;
             return;
         }
-        break;
-    case WM_GETMINMAXINFO: {
-        DefaultHandler(message);
-        auto* info = reinterpret_cast<MINMAXINFO*>(message.LParam);
-        if (Constraints().MinWidth > 0) info->ptMinTrackSize.x = Constraints().MinWidth;
-        if (Constraints().MinHeight > 0) info->ptMinTrackSize.y = Constraints().MinHeight;
-        if (Constraints().MaxWidth > 0) info->ptMaxTrackSize.x = Constraints().MaxWidth;
-        if (Constraints().MaxHeight > 0) info->ptMaxTrackSize.y = Constraints().MaxHeight;
-        message.Result = 0;
-        return;
-    }
-    case CM_MENUCHANGED:
-        if (HandleAllocated() && menu_ != nullptr) {
-            ::SetMenu(Handle(), menu_->Handle());
-            DrawMenuBar(Handle());
-        }
-        message.Result = 0;
-        return;
-    case CM_DIALOGKEY: {
-        // wParam = virtual key, lParam = key data (bit 29: Alt). Alt keys stay with the menu.
-        TMessage key{static_cast<UINT>((message.LParam & (1 << 29)) ? WM_SYSKEYDOWN : WM_KEYDOWN), message.WParam,
-                     message.LParam, 0};
-        message.Result = DialogKey(key) ? 1 : 0;
-        return;
-    }
-    case WM_MEASUREITEM:
-        if (message.LParam != 0 && reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)->CtlType == ODT_MENU) {
-            message.Result = MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)) ? 1 : 0;
+        case CM_MENUCHANGED:
+            if (HandleAllocated() && menu_ != nullptr) {
+                ::SetMenu(Handle(), menu_->Handle());
+                DrawMenuBar(Handle());
+            }
+            message.Result = 0;
+            return;
+        case CM_DIALOGKEY: {
+            // wParam = virtual key, lParam = key data (bit 29: Alt). Alt keys stay with the menu.
+            TMessage key{static_cast<UINT>((message.LParam & (1 << 29)) ? WM_SYSKEYDOWN : WM_KEYDOWN), message.WParam,
+                         message.LParam, 0};
+            message.Result = DialogKey(key) ? 1 : 0;
             return;
         }
-        break;
-    case WM_DRAWITEM:
-        if (message.LParam != 0 && reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam)->CtlType == ODT_MENU) {
-            message.Result = DrawMenuItem(*reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam)) ? 1 : 0;
-            return;
-        }
-        break;
-    default:
-        break;
+        case WM_MEASUREITEM:
+            if (message.LParam != 0 && reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)->CtlType == ODT_MENU) {
+                message.Result = MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(message.LParam)) ? 1 : 0;
+                return;
+            }
+            break;
+        case WM_DRAWITEM:
+            if (message.LParam != 0 && reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam)->CtlType == ODT_MENU) {
+                message.Result = DrawMenuItem(*reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam)) ? 1 : 0;
+                return;
+            }
+            break;
+        default:
+            break;
     }
     TScrollingWinControl::Dispatch(message);
 }

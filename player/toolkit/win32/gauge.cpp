@@ -30,11 +30,19 @@ TK_CLASS_INFO(TGauge, TGraphicControl, {
     PublishInteger<Self>(c, L"MaxValue", &Self::MaxValue, &Self::SetMaxValue);
 })
 
-TGauge::TGauge(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 100, 100); }
+TGauge::TGauge(TComponent* owner) : TGraphicControl(owner) {
+    SetBounds(0, 0, 100, 100);
+}
 
-void TGauge::SetMinValue(int v) { ChangeValue(minValue_, v); }
-void TGauge::SetMaxValue(int v) { ChangeValue(maxValue_, v); }
-void TGauge::SetProgress(int v) { ChangeValue(progress_, v); }
+void TGauge::SetMinValue(int v) {
+    ChangeValue(minValue_, v);
+}
+void TGauge::SetMaxValue(int v) {
+    ChangeValue(maxValue_, v);
+}
+void TGauge::SetProgress(int v) {
+    ChangeValue(progress_, v);
+}
 
 void TGauge::ChangeValue(int& value, int v) {
     if (v == value) return;
@@ -47,15 +55,15 @@ void TGauge::ChangeValue(int& value, int v) {
     if (PercentDone() != percentBefore || !EqualRect(&doneBefore, &doneAfter)) Invalidate();
 }
 
-int TGauge::PercentDone() const { return GaugePercent(minValue_, maxValue_, progress_); }
+int TGauge::PercentDone() const {
+    return GaugePercent(minValue_, maxValue_, progress_);
+}
 
 RECT TGauge::DoneRect(const RECT& inside) const {
     RECT done = inside;
     const int percent = PercentDone();
-    if (kind_ == TGaugeKind::gkHorizontalBar)
-        done.right = inside.left + (inside.right - inside.left) * percent / 100;
-    else
-        done.top = inside.bottom - (inside.bottom - inside.top) * percent / 100;
+    if (kind_ == TGaugeKind::gkHorizontalBar) done.right = inside.left + (inside.right - inside.left) * percent / 100;
+    else done.top = inside.bottom - (inside.bottom - inside.top) * percent / 100;
     return done;
 }
 
@@ -72,10 +80,8 @@ void TGauge::Paint() {
     if (!showText_) return;
     // The part of the gauge that is not done: the rest of the bar, or the top of a text gauge.
     RECT rest = r;
-    if (kind_ == TGaugeKind::gkHorizontalBar)
-        rest.left = done.right;
-    else
-        rest.bottom = done.top;
+    if (kind_ == TGaugeKind::gkHorizontalBar) rest.left = done.right;
+    else rest.bottom = done.top;
     const std::wstring text = std::to_wstring(PercentDone()) + L"%";
     DrawTextClipped(*Canvas(), text, r, done, LegibleOn(ColorToRGB(foreColor_)));
     DrawTextClipped(*Canvas(), text, r, rest, LegibleOn(ColorToRGB(backColor_)));

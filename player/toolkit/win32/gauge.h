@@ -14,11 +14,20 @@ class TGauge : public TGraphicControl {
 public:
     explicit TGauge(TComponent* owner);
     TGaugeKind Kind() const { return kind_; }
-    void SetKind(TGaugeKind v) { kind_ = v; Invalidate(); }
+    void SetKind(TGaugeKind v) {
+        kind_ = v;
+        Invalidate();
+    }
     TColor ForeColor() const { return foreColor_; }
-    void SetForeColor(TColor v) { foreColor_ = v; Invalidate(); }
+    void SetForeColor(TColor v) {
+        foreColor_ = v;
+        Invalidate();
+    }
     TColor BackColor() const { return backColor_; }
-    void SetBackColor(TColor v) { backColor_ = v; Invalidate(); }
+    void SetBackColor(TColor v) {
+        backColor_ = v;
+        Invalidate();
+    }
     int MinValue() const { return minValue_; }
     void SetMinValue(int v);
     int MaxValue() const { return maxValue_; }
@@ -27,7 +36,10 @@ public:
     void SetProgress(int v);
     void AddProgress(int delta) { SetProgress(progress_ + delta); }
     bool ShowText() const { return showText_; }
-    void SetShowText(bool v) { showText_ = v; Invalidate(); }
+    void SetShowText(bool v) {
+        showText_ = v;
+        Invalidate();
+    }
     int PercentDone() const;
 
 protected:

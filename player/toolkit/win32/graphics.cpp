@@ -48,7 +48,9 @@ TFont::TFont() : log_{} {
     lstrcpynW(log_.lfFaceName, L"MS Sans Serif", LF_FACESIZE);
 }
 
-TFont::~TFont() { DeleteHandle(handle_); }
+TFont::~TFont() {
+    DeleteHandle(handle_);
+}
 
 void TFont::Assign(TPersistent* source) {
     auto* other = DynamicCast<TFont>(source);
@@ -98,14 +100,18 @@ void TFont::SetHandle(HFONT font) {
     SetLogFont(described);
 }
 
-void TFont::Changed() { DeleteHandle(handle_); }
+void TFont::Changed() {
+    DeleteHandle(handle_);
+}
 
 HFONT TFont::Handle() {
     if (handle_ == nullptr) handle_ = CreateFontIndirectW(&log_);
     return handle_;
 }
 
-TPen::~TPen() { DeleteHandle(handle_); }
+TPen::~TPen() {
+    DeleteHandle(handle_);
+}
 
 void TPen::Assign(TPersistent* source) {
     auto* other = DynamicCast<TPen>(source);
@@ -131,7 +137,9 @@ void TPen::SetStyle(TPenStyle style) {
     Changed();
 }
 
-void TPen::Changed() { DeleteHandle(handle_); }
+void TPen::Changed() {
+    DeleteHandle(handle_);
+}
 
 HPEN TPen::Handle() {
     if (style_ == TPenStyle::psClear) return static_cast<HPEN>(GetStockObject(NULL_PEN));
@@ -139,7 +147,9 @@ HPEN TPen::Handle() {
     return handle_;
 }
 
-TBrush::~TBrush() { DeleteHandle(handle_); }
+TBrush::~TBrush() {
+    DeleteHandle(handle_);
+}
 
 void TBrush::Assign(TPersistent* source) {
     auto* other = DynamicCast<TBrush>(source);
@@ -159,7 +169,9 @@ void TBrush::SetStyle(TBrushStyle style) {
     Changed();
 }
 
-void TBrush::Changed() { DeleteHandle(handle_); }
+void TBrush::Changed() {
+    DeleteHandle(handle_);
+}
 
 HBRUSH TBrush::Handle() {
     if (style_ == TBrushStyle::bsClear) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
@@ -167,9 +179,13 @@ HBRUSH TBrush::Handle() {
     return handle_;
 }
 
-void TCanvas::FillRect(const RECT& rect) { ::FillRect(Handle(), &rect, brush_.Handle()); }
+void TCanvas::FillRect(const RECT& rect) {
+    ::FillRect(Handle(), &rect, brush_.Handle());
+}
 
-void TCanvas::FrameRect(const RECT& rect) { ::FrameRect(Handle(), &rect, brush_.Handle()); }
+void TCanvas::FrameRect(const RECT& rect) {
+    ::FrameRect(Handle(), &rect, brush_.Handle());
+}
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     HDC dc = Handle();
@@ -183,7 +199,9 @@ void TCanvas::RoundRect(int left, int top, int right, int bottom, int cornerWidt
     ::RoundRect(dc, left, top, right, bottom, cornerWidth, cornerHeight);
 }
 
-void TCanvas::MoveTo(int x, int y) { MoveToEx(Handle(), x, y, nullptr); }
+void TCanvas::MoveTo(int x, int y) {
+    MoveToEx(Handle(), x, y, nullptr);
+}
 
 void TCanvas::LineTo(int x, int y) {
     HDC dc = Handle();
@@ -216,9 +234,13 @@ void TCanvas::Polygon(const POINT* points, int count) {
     ::Polygon(dc, points, count);
 }
 
-TColor TCanvas::Pixel(int x, int y) { return static_cast<TColor>(GetPixel(Handle(), x, y)); }
+TColor TCanvas::Pixel(int x, int y) {
+    return static_cast<TColor>(GetPixel(Handle(), x, y));
+}
 
-void TCanvas::SetPixel(int x, int y, TColor color) { ::SetPixel(Handle(), x, y, ColorToRGB(color)); }
+void TCanvas::SetPixel(int x, int y, TColor color) {
+    ::SetPixel(Handle(), x, y, ColorToRGB(color));
+}
 
 void TCanvas::CopyRect(const RECT& dest, TCanvas& source, const RECT& sourceRect) {
     StretchBlt(Handle(), dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.Handle(),

@@ -110,7 +110,9 @@ public:
     // given a DC for one paint). The layer never releases a canvas's DC, so the count only
     // tells whether such a paint is in progress.
     void Lock() { ++lockCount_; }
-    void Unlock() { if (lockCount_ > 0) --lockCount_; }
+    void Unlock() {
+        if (lockCount_ > 0) --lockCount_;
+    }
     bool Locked() const { return lockCount_ > 0; }
 
     TFont& Font() { return font_; }

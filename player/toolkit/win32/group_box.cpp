@@ -11,7 +11,9 @@ TK_CLASS_INFO(TGroupBox, TCustomGroupBox, {
     PublishBool<Self>(c, L"ParentBackground", &Self::ParentBackground, &Self::SetParentBackground);
 })
 
-TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 105); }
+TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 185, 105);
+}
 
 RECT TCustomGroupBox::AlignRect() {
     RECT r = ClientRect();

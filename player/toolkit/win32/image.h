@@ -14,7 +14,10 @@ public:
     TJPEGImage& Picture() { return picture_; }
     void PictureChanged() { Invalidate(); }
     bool Stretch() const { return stretch_; }
-    void SetStretch(bool v) { stretch_ = v; Invalidate(); }
+    void SetStretch(bool v) {
+        stretch_ = v;
+        Invalidate();
+    }
 
 protected:
     void Paint() override;

@@ -7,9 +7,13 @@ namespace tk {
 TK_CLASS_INFO(TCustomImageList, TComponent)
 TK_CLASS_INFO(TImageList, TCustomImageList)
 
-TCustomImageList::~TCustomImageList() { Clear(); }
+TCustomImageList::~TCustomImageList() {
+    Clear();
+}
 
-int TCustomImageList::Count() const { return handle_ != nullptr ? ImageList_GetImageCount(handle_) : 0; }
+int TCustomImageList::Count() const {
+    return handle_ != nullptr ? ImageList_GetImageCount(handle_) : 0;
+}
 
 void TCustomImageList::LoadFromResource(HINSTANCE instance, const wchar_t* name, int width, TColor maskColour) {
     Clear();

@@ -8,14 +8,16 @@
 
 namespace tk {
 namespace {
-std::string Gbk(const std::wstring& text) { return WideToCodePage(text, kGbkCodePage); }
+std::string Gbk(const std::wstring& text) {
+    return WideToCodePage(text, kGbkCodePage);
+}
 
 // GetPrivateProfileStringA into a buffer that grows until the text fits.
 std::string ReadRaw(const char* section, const char* key, const char* fallback, const std::string& path) {
     std::string buffer(1024, '\0');
     for (;;) {
-        DWORD length = GetPrivateProfileStringA(section, key, fallback, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                path.c_str());
+        DWORD length = GetPrivateProfileStringA(section, key, fallback, buffer.data(),
+                                                static_cast<DWORD>(buffer.size()), path.c_str());
         // A full buffer is size-1 for a value and size-2 for a list of names.
         if (length + 2 < buffer.size()) return std::string(buffer.data(), length);
         buffer.resize(buffer.size() * 2);
@@ -67,7 +69,9 @@ void TIniFile::DeleteKey(const std::wstring& section, const std::wstring& key) {
     WritePrivateProfileStringA(Gbk(section).c_str(), Gbk(key).c_str(), nullptr, path_.c_str());
 }
 
-bool TIniFile::SectionExists(const std::wstring& section) const { return !ReadSection(section).empty(); }
+bool TIniFile::SectionExists(const std::wstring& section) const {
+    return !ReadSection(section).empty();
+}
 
 bool TIniFile::ValueExists(const std::wstring& section, const std::wstring& key) const {
     for (const std::wstring& name : ReadSection(section))

@@ -44,8 +44,8 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, unsigned char** o
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const size_t stride = (static_cast<size_t>(info.output_width) * 3 + 3) & ~static_cast<size_t>(3);
-    if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0 ||
-        info.output_width > 16384 || info.output_height > 16384) {
+    if (info.output_components != 3 || info.output_width == 0 || info.output_height == 0 || info.output_width > 16384 ||
+        info.output_height > 16384) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -72,7 +72,9 @@ bool DecodeJpeg(const unsigned char* data, unsigned long size, unsigned char** o
     return true;
 }
 
-size_t Stride(int width) { return (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3); }
+size_t Stride(int width) {
+    return (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+}
 }  // namespace
 
 TK_CLASS_INFO(TJPEGImage, TObject)

@@ -45,8 +45,9 @@ TMenuItem* LiveItem(ULONG_PTR data) {
 TMenuItem* FindIn(TMenuItem* root, UINT value, TFindItemKind kind) {
     for (int i = 0; i < root->Count(); ++i) {
         TMenuItem* item = root->Items(i);
-        if (kind == TFindItemKind::fkCommand ? item->Command() == value
-                                              : item->HandleAllocated() && item->Handle() == reinterpret_cast<HMENU>(static_cast<UINT_PTR>(value)))
+        if (kind == TFindItemKind::fkCommand
+                ? item->Command() == value
+                : item->HandleAllocated() && item->Handle() == reinterpret_cast<HMENU>(static_cast<UINT_PTR>(value)))
             return item;
         if (TMenuItem* found = FindIn(item, value, kind)) return found;
     }
@@ -55,27 +56,27 @@ TMenuItem* FindIn(TMenuItem* root, UINT value, TFindItemKind kind) {
 
 LRESULT CALLBACK PopupListProc(HWND window, UINT msg, WPARAM wparam, LPARAM lparam) {
     switch (msg) {
-    case WM_COMMAND:
-        if (TMenuItem* item = TPopupMenu::FindPopupItem(LOWORD(wparam))) GuardCallback([&] { item->Click(); });
-        return 0;
-    case WM_INITMENUPOPUP:
-        if (TPopupMenu* popup = TPopupMenu::FromHandle(reinterpret_cast<HMENU>(wparam)))
-            GuardCallback([&] {
-                if (popup->OnPopup) popup->OnPopup(popup);
-            });
-        return 0;
-    case WM_MEASUREITEM: {
-        bool done = false;
-        GuardCallback([&] { done = MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)); });
-        return done ? TRUE : FALSE;
-    }
-    case WM_DRAWITEM: {
-        bool done = false;
-        GuardCallback([&] { done = DrawMenuItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam)); });
-        return done ? TRUE : FALSE;
-    }
-    default:
-        return DefWindowProcA(window, msg, wparam, lparam);
+        case WM_COMMAND:
+            if (TMenuItem* item = TPopupMenu::FindPopupItem(LOWORD(wparam))) GuardCallback([&] { item->Click(); });
+            return 0;
+        case WM_INITMENUPOPUP:
+            if (TPopupMenu* popup = TPopupMenu::FromHandle(reinterpret_cast<HMENU>(wparam)))
+                GuardCallback([&] {
+                    if (popup->OnPopup) popup->OnPopup(popup);
+                });
+            return 0;
+        case WM_MEASUREITEM: {
+            bool done = false;
+            GuardCallback([&] { done = MeasureMenuItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lparam)); });
+            return done ? TRUE : FALSE;
+        }
+        case WM_DRAWITEM: {
+            bool done = false;
+            GuardCallback([&] { done = DrawMenuItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lparam)); });
+            return done ? TRUE : FALSE;
+        }
+        default:
+            return DefWindowProcA(window, msg, wparam, lparam);
     }
 }
 }  // namespace
@@ -100,7 +101,9 @@ HWND PopupListWindow() {
     return window;
 }
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(AllocateCommand()) { LiveItems().insert(this); }
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), command_(AllocateCommand()) {
+    LiveItems().insert(this);
+}
 
 TMenuItem::~TMenuItem() {
     BeginDestroy();
@@ -285,8 +288,9 @@ void TMenuItem::DrawItem(TCanvas* canvas, RECT rect, bool selected) {
         canvas->FillRect(line);
         return;
     }
-    canvas->Font().SetColor(!enabled_ ? static_cast<TColor>(0xFF000011)
-                                      : selected ? static_cast<TColor>(0xFF00000E) : static_cast<TColor>(0xFF000007));
+    canvas->Font().SetColor(!enabled_  ? static_cast<TColor>(0xFF000011)
+                            : selected ? static_cast<TColor>(0xFF00000E)
+                                       : static_cast<TColor>(0xFF000007));
     RECT text = rect;
     text.left += 18;
     canvas->DrawText(caption_, text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -297,7 +301,9 @@ TMenu::TMenu(TComponent* owner, bool menuBar) : TComponent(owner), items_(new TM
     items_->menuBar_ = menuBar;
 }
 
-TMenu::~TMenu() { BeginDestroy(); }
+TMenu::~TMenu() {
+    BeginDestroy();
+}
 
 void TMenu::SetOwnerDraw(bool v) {
     if (v == ownerDraw_) return;
@@ -311,13 +317,17 @@ void TMenu::SetOwnerDraw(bool v) {
     MenuChanged();
 }
 
-TMenuItem* TMenu::FindItem(UINT value, TFindItemKind kind) const { return FindIn(items_, value, kind); }
+TMenuItem* TMenu::FindItem(UINT value, TFindItemKind kind) const {
+    return FindIn(items_, value, kind);
+}
 
 void TMainMenu::MenuChanged() {
     if (form_ != nullptr && form_->HandleAllocated()) SendMessageA(form_->Handle(), CM_MENUCHANGED, 0, 0);
 }
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner, false) { PopupMenus().push_back(this); }
+TPopupMenu::TPopupMenu(TComponent* owner) : TMenu(owner, false) {
+    PopupMenus().push_back(this);
+}
 
 TPopupMenu::~TPopupMenu() {
     BeginDestroy();

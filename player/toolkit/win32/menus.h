@@ -69,7 +69,7 @@ public:
 
     virtual void Click();
     void MeasureItem(TCanvas* canvas, int& width, int& height);  // the default measurer
-    void DrawItem(TCanvas* canvas, RECT rect, bool selected);   // the default painter
+    void DrawItem(TCanvas* canvas, RECT rect, bool selected);    // the default painter
 
     TNotifyEvent OnClick;
     TMenuDrawItemEvent OnDrawItem;

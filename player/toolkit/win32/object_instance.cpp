@@ -17,7 +17,8 @@ std::vector<uint8_t*>& FreeStubs() {
 }
 
 bool AddPage() {
-    auto* page = static_cast<uint8_t*>(VirtualAlloc(nullptr, kPageSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+    auto* page =
+        static_cast<uint8_t*>(VirtualAlloc(nullptr, kPageSize, MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
     if (page == nullptr) return false;
     for (size_t offset = 0; offset + kStubSize <= kPageSize; offset += kStubSize) FreeStubs().push_back(page + offset);
     return true;
@@ -29,7 +30,8 @@ WNDPROC MakeObjectInstance(void* object, TObjectWndProc target) {
     uint8_t* stub = FreeStubs().back();
     FreeStubs().pop_back();
     uint32_t objectWord = reinterpret_cast<uint32_t>(object);
-    int32_t jump = static_cast<int32_t>(reinterpret_cast<uint32_t>(target) - (reinterpret_cast<uint32_t>(stub) + kStubSize));
+    int32_t jump =
+        static_cast<int32_t>(reinterpret_cast<uint32_t>(target) - (reinterpret_cast<uint32_t>(stub) + kStubSize));
     stub[0] = 0x58;  // pop eax (return address)
     stub[1] = 0x68;  // push imm32 (the object)
     std::memcpy(stub + 2, &objectWord, 4);

@@ -22,8 +22,9 @@ TK_CLASS_INFO(TOleControl, TWinControl)
 
 std::wstring OleErrorText(HRESULT result) {
     wchar_t* text = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::wstring message;
     if (length > 0 && text != nullptr) {
         message.assign(text, length);
@@ -64,7 +65,8 @@ TOleControl::TOleControl(TComponent* owner, const CLSID& classId, const IID& eve
         }
         oleObject_->SetExtent(DVASPECT_CONTENT, &extent);
         IConnectionPointContainer* container = nullptr;
-        if (SUCCEEDED(oleObject_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) {
+        if (SUCCEEDED(
+                oleObject_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)))) {
             HRESULT found = container->FindConnectionPoint(eventsId, &connectionPoint_);
             container->Release();
             if (SUCCEEDED(found) && connectionPoint_ != nullptr) {
@@ -231,7 +233,9 @@ void TOleControl::SetWordBoolProp(DISPID id, bool flag) {
     SetProperty(id, value);
 }
 
-void TOleControl::CallMethod(DISPID id) { InvokeMethod(id, nullptr, 0, nullptr); }
+void TOleControl::CallMethod(DISPID id) {
+    InvokeMethod(id, nullptr, 0, nullptr);
+}
 
 void TOleControl::CallMethod(DISPID id, const std::wstring& argument) {
     VARIANT value;

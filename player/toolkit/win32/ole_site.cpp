@@ -18,7 +18,9 @@ STDMETHODIMP OleFrame::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) OleFrame::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+STDMETHODIMP_(ULONG) OleFrame::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
 
 STDMETHODIMP_(ULONG) OleFrame::Release() {
     LONG left = InterlockedDecrement(&references_);
@@ -38,7 +40,9 @@ OleSite::~OleSite() {
     if (frame_ != nullptr) frame_->Release();
 }
 
-void OleSite::Detach() { control_ = nullptr; }
+void OleSite::Detach() {
+    control_ = nullptr;
+}
 
 STDMETHODIMP OleSite::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
@@ -56,7 +60,9 @@ STDMETHODIMP OleSite::QueryInterface(REFIID iid, void** object) {
     return S_OK;
 }
 
-STDMETHODIMP_(ULONG) OleSite::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+STDMETHODIMP_(ULONG) OleSite::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
 
 STDMETHODIMP_(ULONG) OleSite::Release() {
     LONG left = InterlockedDecrement(&references_);
@@ -119,7 +125,9 @@ STDMETHODIMP OleEventSink::QueryInterface(REFIID iid, void** object) {
     return E_NOINTERFACE;
 }
 
-STDMETHODIMP_(ULONG) OleEventSink::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+STDMETHODIMP_(ULONG) OleEventSink::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
 
 STDMETHODIMP_(ULONG) OleEventSink::Release() {
     LONG left = InterlockedDecrement(&references_);

@@ -8,9 +8,7 @@
 
 namespace tk {
 
-TK_CLASS_INFO(TTabSheet, TWinControl, {
-    PublishString<Self>(c, L"Caption", &Self::Caption, &Self::SetCaption);
-})
+TK_CLASS_INFO(TTabSheet, TWinControl, { PublishString<Self>(c, L"Caption", &Self::Caption, &Self::SetCaption); })
 TK_CLASS_INFO(TCustomTabControl, TWinControl)
 TK_CLASS_INFO(TPageControl, TCustomTabControl, {
     PublishEnum<Self, TTabPosition>(c, L"TabPosition", {L"tpTop", L"tpBottom", L"tpLeft", L"tpRight"},
@@ -19,7 +17,9 @@ TK_CLASS_INFO(TPageControl, TCustomTabControl, {
                                  &Self::SetStyle);
 })
 
-TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) { SetVisible(false); }
+TTabSheet::TTabSheet(TComponent* owner) : TWinControl(owner) {
+    SetVisible(false);
+}
 
 TTabSheet::~TTabSheet() {
     BeginDestroy();
@@ -59,10 +59,17 @@ void TPageControl::CreateParams(TCreateParams& params) {
     params.SystemClass = WC_TABCONTROLA;
     params.Style |= WS_CLIPCHILDREN;
     switch (tabPosition_) {
-    case TTabPosition::tpBottom: params.Style |= TCS_BOTTOM; break;
-    case TTabPosition::tpLeft: params.Style |= TCS_VERTICAL | TCS_MULTILINE; break;
-    case TTabPosition::tpRight: params.Style |= TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE; break;
-    default: break;
+        case TTabPosition::tpBottom:
+            params.Style |= TCS_BOTTOM;
+            break;
+        case TTabPosition::tpLeft:
+            params.Style |= TCS_VERTICAL | TCS_MULTILINE;
+            break;
+        case TTabPosition::tpRight:
+            params.Style |= TCS_VERTICAL | TCS_RIGHT | TCS_MULTILINE;
+            break;
+        default:
+            break;
     }
     if (style_ == TTabStyle::tsButtons) params.Style |= TCS_BUTTONS;
     if (style_ == TTabStyle::tsFlatButtons) params.Style |= TCS_BUTTONS | TCS_FLATBUTTONS;
@@ -96,7 +103,8 @@ void TPageControl::RemovePage(TTabSheet* page) {
     pages_.erase(pages_.begin() + index);
     page->pageControl_ = nullptr;
     if (HandleAllocated()) SendMessageW(Handle(), TCM_DELETEITEM, static_cast<WPARAM>(index), 0);
-    if (activePage_ == page) activePage_ = pages_.empty() ? nullptr : pages_[std::min<size_t>(index, pages_.size() - 1)];
+    if (activePage_ == page)
+        activePage_ = pages_.empty() ? nullptr : pages_[std::min<size_t>(index, pages_.size() - 1)];
     if (!Destroying()) ShowActive();
 }
 

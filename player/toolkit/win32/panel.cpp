@@ -14,7 +14,9 @@ TK_CLASS_INFO(TPanel, TCustomPanel, {
     PublishInteger<Self>(c, L"BevelWidth", &Self::BevelWidth, &Self::SetBevelWidth);
 })
 
-TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 41); }
+TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 185, 41);
+}
 
 void TCustomPanel::SetBevelOuter(TBevelCut v) {
     bevelOuter_ = v;
@@ -36,7 +38,8 @@ void TCustomPanel::SetBevelWidth(int v) {
 
 RECT TCustomPanel::AlignRect() {
     RECT r = ClientRect();
-    int inset = (bevelOuter_ != TBevelCut::bvNone ? bevelWidth_ : 0) + (bevelInner_ != TBevelCut::bvNone ? bevelWidth_ : 0);
+    int inset =
+        (bevelOuter_ != TBevelCut::bvNone ? bevelWidth_ : 0) + (bevelInner_ != TBevelCut::bvNone ? bevelWidth_ : 0);
     InflateRect(&r, -inset, -inset);
     return r;
 }

@@ -17,7 +17,9 @@ TK_CLASS_INFO(TSpinEdit, TCustomEdit, {
     PublishInteger<Self>(c, L"Increment", &Self::Increment, &Self::SetIncrement);
 })
 
-TSpinButton::TSpinButton(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, kButtonWidth, 21); }
+TSpinButton::TSpinButton(TComponent* owner) : TWinControl(owner) {
+    SetBounds(0, 0, kButtonWidth, 21);
+}
 
 void TSpinButton::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
@@ -37,34 +39,34 @@ void TSpinButton::Step() {
 
 void TSpinButton::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        direction_ = GET_Y_LPARAM(message.LParam) < ClientHeight() / 2 ? 1 : -1;
-        SetCapture(Handle());
-        Step();
-        SetTimer(Handle(), kRepeatTimer, 400, nullptr);
-        Invalidate();
-        message.Result = 0;
-        return;
-    case WM_TIMER:
-        if (message.WParam == kRepeatTimer) {
-            SetTimer(Handle(), kRepeatTimer, 100, nullptr);
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            direction_ = GET_Y_LPARAM(message.LParam) < ClientHeight() / 2 ? 1 : -1;
+            SetCapture(Handle());
             Step();
+            SetTimer(Handle(), kRepeatTimer, 400, nullptr);
+            Invalidate();
             message.Result = 0;
             return;
-        }
-        break;
-    case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-        if (direction_ != 0) {
-            direction_ = 0;
-            KillTimer(Handle(), kRepeatTimer);
-            if (message.Msg == WM_LBUTTONUP) ReleaseCapture();
-            Invalidate();
-        }
-        break;
-    default:
-        break;
+        case WM_TIMER:
+            if (message.WParam == kRepeatTimer) {
+                SetTimer(Handle(), kRepeatTimer, 100, nullptr);
+                Step();
+                message.Result = 0;
+                return;
+            }
+            break;
+        case WM_LBUTTONUP:
+        case WM_CAPTURECHANGED:
+            if (direction_ != 0) {
+                direction_ = 0;
+                KillTimer(Handle(), kRepeatTimer);
+                if (message.Msg == WM_LBUTTONUP) ReleaseCapture();
+                Invalidate();
+            }
+            break;
+        default:
+            break;
     }
     TWinControl::Dispatch(message);
 }
@@ -97,9 +99,13 @@ int TSpinEdit::Clamp(int value) const {
     return value;
 }
 
-int TSpinEdit::Value() const { return Clamp(StrToIntDef(Text(), minValue_)); }
+int TSpinEdit::Value() const {
+    return Clamp(StrToIntDef(Text(), minValue_));
+}
 
-void TSpinEdit::SetValue(int value) { SetText(std::to_wstring(Clamp(value))); }
+void TSpinEdit::SetValue(int value) {
+    SetText(std::to_wstring(Clamp(value)));
+}
 
 void TSpinEdit::WndProc(TMessage& message) {
     if (message.Msg == WM_CHAR && !editorEnabled_) {

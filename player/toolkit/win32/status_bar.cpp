@@ -12,8 +12,8 @@ namespace tk {
 TK_CLASS_INFO(TStatusPanel, TCollectionItem, {
     PublishString<Self>(c, L"Text", &Self::Text, &Self::SetText);
     PublishInteger<Self>(c, L"Width", &Self::Width, &Self::SetWidth);
-    PublishEnum<Self, TAlignment>(c, L"Alignment", {L"taLeftJustify", L"taRightJustify", L"taCenter"},
-                                  &Self::Alignment, &Self::SetAlignment);
+    PublishEnum<Self, TAlignment>(c, L"Alignment", {L"taLeftJustify", L"taRightJustify", L"taCenter"}, &Self::Alignment,
+                                  &Self::SetAlignment);
     PublishEnum<Self, TStatusPanelBevel>(c, L"Bevel", {L"pbNone", L"pbLowered", L"pbRaised"}, &Self::Bevel,
                                          &Self::SetBevel);
     PublishEnum<Self, TStatusPanelStyle>(c, L"Style", {L"psText", L"psOwnerDraw"}, &Self::Style, &Self::SetStyle);
@@ -86,10 +86,13 @@ void TStatusBar::CreateParams(TCreateParams& params) {
     params.SystemClass = STATUSCLASSNAMEA;
     params.Style |= CCS_NOPARENTALIGN | CCS_NORESIZE;
     TCustomForm* form = GetParentForm(this);
-    if (sizeGrip_ && form != nullptr && form->BorderStyle() == TFormBorderStyle::bsSizeable) params.Style |= SBARS_SIZEGRIP;
+    if (sizeGrip_ && form != nullptr && form->BorderStyle() == TFormBorderStyle::bsSizeable)
+        params.Style |= SBARS_SIZEGRIP;
 }
 
-void TStatusBar::AfterCreateHandle() { UpdatePanels(); }
+void TStatusBar::AfterCreateHandle() {
+    UpdatePanels();
+}
 
 void TStatusBar::SetSimplePanel(bool v) {
     simplePanel_ = v;
@@ -117,15 +120,17 @@ void TStatusBar::UpdatePanels() {
         position += panels_[i]->Width();
         edges[static_cast<size_t>(i)] = i == count - 1 ? -1 : position;
     }
-    SendMessageW(window, SB_SETPARTS, static_cast<WPARAM>(count > 0 ? count : 1), reinterpret_cast<LPARAM>(edges.data()));
+    SendMessageW(window, SB_SETPARTS, static_cast<WPARAM>(count > 0 ? count : 1),
+                 reinterpret_cast<LPARAM>(edges.data()));
     for (int i = 0; i < count; ++i) {
         TStatusPanel* panel = panels_[i];
         // A leading tab centres the text, two right-align it.
-        std::wstring text = panel->Alignment() == TAlignment::taCenter       ? L"\t" + panel->Text()
-                          : panel->Alignment() == TAlignment::taRightJustify ? L"\t\t" + panel->Text()
-                                                                             : panel->Text();
-        WPARAM style = panel->Bevel() == TStatusPanelBevel::pbNone ? SBT_NOBORDERS
-                     : panel->Bevel() == TStatusPanelBevel::pbRaised ? SBT_POPOUT : 0;
+        std::wstring text = panel->Alignment() == TAlignment::taCenter         ? L"\t" + panel->Text()
+                            : panel->Alignment() == TAlignment::taRightJustify ? L"\t\t" + panel->Text()
+                                                                               : panel->Text();
+        WPARAM style = panel->Bevel() == TStatusPanelBevel::pbNone     ? SBT_NOBORDERS
+                       : panel->Bevel() == TStatusPanelBevel::pbRaised ? SBT_POPOUT
+                                                                       : 0;
         if (panel->Style() == TStatusPanelStyle::psOwnerDraw) style |= SBT_OWNERDRAW;
         SendMessageW(window, SB_SETTEXTW, static_cast<WPARAM>(i) | style, reinterpret_cast<LPARAM>(text.c_str()));
     }
@@ -134,7 +139,8 @@ void TStatusBar::UpdatePanels() {
 void TStatusBar::Dispatch(TMessage& message) {
     if (message.Msg == CN_DRAWITEM && message.LParam != 0 && OnDrawPanel) {
         auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
-        if (draw->itemID < static_cast<UINT>(panels_.Count())) OnDrawPanel(this, panels_[static_cast<int>(draw->itemID)], draw->rcItem);
+        if (draw->itemID < static_cast<UINT>(panels_.Count()))
+            OnDrawPanel(this, panels_[static_cast<int>(draw->itemID)], draw->rcItem);
         message.Result = 1;
         return;
     }

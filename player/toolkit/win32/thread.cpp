@@ -31,7 +31,9 @@ TThread::~TThread() {
     }
 }
 
-void TThread::Start() { ResumeThread(handle_); }
+void TThread::Start() {
+    ResumeThread(handle_);
+}
 
 DWORD TThread::WaitFor() {
     WaitForSingleObject(handle_, INFINITE);

@@ -33,18 +33,22 @@ TTreeNode* TTreeNode::getNextSibling() const {
     return index_ + 1 < siblings.size() ? siblings[index_ + 1].get() : nullptr;
 }
 
-void TTreeNode::Delete() { owner_->Remove(this); }
+void TTreeNode::Delete() {
+    owner_->Remove(this);
+}
 
 void TTreeNode::Expand(bool recurse) {
     TTreeView* tree = owner_->Owner();
-    if (item_ != nullptr && tree->HandleAllocated()) SendMessageW(tree->Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item_));
+    if (item_ != nullptr && tree->HandleAllocated())
+        SendMessageW(tree->Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item_));
     if (recurse)
         for (auto& child : children_) child->Expand(true);
 }
 
 void TTreeNode::Collapse(bool recurse) {
     TTreeView* tree = owner_->Owner();
-    if (item_ != nullptr && tree->HandleAllocated()) SendMessageW(tree->Handle(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item_));
+    if (item_ != nullptr && tree->HandleAllocated())
+        SendMessageW(tree->Handle(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item_));
     if (recurse)
         for (auto& child : children_) child->Collapse(true);
 }
@@ -155,7 +159,8 @@ TTreeNode* TTreeView::Selected() {
 
 void TTreeView::SetSelected(TTreeNode* node) {
     if (HandleAllocated())
-        SendMessageW(Handle(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node != nullptr ? node->ItemId() : nullptr));
+        SendMessageW(Handle(), TVM_SELECTITEM, TVGN_CARET,
+                     reinterpret_cast<LPARAM>(node != nullptr ? node->ItemId() : nullptr));
 }
 
 void TTreeView::FullCollapse() {
@@ -173,38 +178,39 @@ TTreeNode* TTreeView::GetNodeAt(int x, int y) {
 
 void TTreeView::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case WM_RBUTTONDOWN:
-        // Select first, so the context popup that follows works on the clicked node.
-        if (rightClickSelect_)
-            if (TTreeNode* node = GetNodeAt(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam))) SetSelected(node);
-        break;
-    case CN_NOTIFY: {
-        // The skin engine's SKIN_APPLIED has the same number and a small lParam: never a pointer.
-        if (message.LParam < 0x10000) return;
-        auto* header = reinterpret_cast<NMHDR*>(message.LParam);
-        if (header->hwndFrom != Handle()) return;
-        if (header->code == NM_DBLCLK) {
-            if (OnDblClick) OnDblClick(this);
-        } else if (header->code == NM_RCLICK) {
-            // The context popup of a right click starts here: where the native control sends its
-            // WM_CONTEXTMENU after an unanswered NM_RCLICK differs (wine sends it to the parent,
-            // past this control's popup), so it is answered and none is sent.
-            POINT at;
-            GetCursorPos(&at);
-            ScreenToClient(Handle(), &at);
-            DoContextPopup(at);
-            message.Result = 1;
+        case WM_RBUTTONDOWN:
+            // Select first, so the context popup that follows works on the clicked node.
+            if (rightClickSelect_)
+                if (TTreeNode* node = GetNodeAt(GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)))
+                    SetSelected(node);
+            break;
+        case CN_NOTIFY: {
+            // The skin engine's SKIN_APPLIED has the same number and a small lParam: never a pointer.
+            if (message.LParam < 0x10000) return;
+            auto* header = reinterpret_cast<NMHDR*>(message.LParam);
+            if (header->hwndFrom != Handle()) return;
+            if (header->code == NM_DBLCLK) {
+                if (OnDblClick) OnDblClick(this);
+            } else if (header->code == NM_RCLICK) {
+                // The context popup of a right click starts here: where the native control sends its
+                // WM_CONTEXTMENU after an unanswered NM_RCLICK differs (wine sends it to the parent,
+                // past this control's popup), so it is answered and none is sent.
+                POINT at;
+                GetCursorPos(&at);
+                ScreenToClient(Handle(), &at);
+                DoContextPopup(at);
+                message.Result = 1;
+                return;
+            } else if (header->code == TVN_SELCHANGEDW || header->code == TVN_SELCHANGEDA) {
+                TTreeNode* node = Selected();
+                if (autoExpand_ && node != nullptr) node->Expand(false);
+                if (OnChange) OnChange(this, node);
+            }
+            message.Result = 0;
             return;
-        } else if (header->code == TVN_SELCHANGEDW || header->code == TVN_SELCHANGEDA) {
-            TTreeNode* node = Selected();
-            if (autoExpand_ && node != nullptr) node->Expand(false);
-            if (OnChange) OnChange(this, node);
         }
-        message.Result = 0;
-        return;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     TWinControl::Dispatch(message);
 }

@@ -19,7 +19,8 @@ class TTreeNodes;
 
 class TTreeNode {
 public:
-    TTreeNode(TTreeNodes* owner, TTreeNode* parent, std::wstring text) : owner_(owner), parent_(parent), text_(std::move(text)) {}
+    TTreeNode(TTreeNodes* owner, TTreeNode* parent, std::wstring text)
+        : owner_(owner), parent_(parent), text_(std::move(text)) {}
     std::wstring Text() const { return text_; }
     void SetText(const std::wstring& text);
     TTreeNode* Parent() const { return parent_; }

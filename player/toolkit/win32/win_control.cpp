@@ -22,7 +22,9 @@ thread_local TWinControl* t_mouseWindow = nullptr;
 bool IsButtonDown(UINT msg) {
     return msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN;
 }
-bool IsButtonUp(UINT msg) { return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP; }
+bool IsButtonUp(UINT msg) {
+    return msg == WM_LBUTTONUP || msg == WM_RBUTTONUP || msg == WM_MBUTTONUP;
+}
 }  // namespace
 
 TK_CLASS_INFO(TWinControl, TControl, {
@@ -31,9 +33,13 @@ TK_CLASS_INFO(TWinControl, TControl, {
     PublishBool<Self>(c, L"TabStop", &Self::TabStop, &Self::SetTabStop);
 })
 
-TWinControl* ControlOfWindow(HWND window) { return AttachedControl(window); }
+TWinControl* ControlOfWindow(HWND window) {
+    return AttachedControl(window);
+}
 
-TWinControl* TWinControl::FromHandle(HWND window) { return AttachedControl(window); }
+TWinControl* TWinControl::FromHandle(HWND window) {
+    return AttachedControl(window);
+}
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
@@ -118,9 +124,9 @@ void TWinControl::CreateHandle() {
 void TWinControl::CreateWnd(TCreateParams& params) {
     defWndProc_ = EnsureWindowClass(params, &TWinControl::StdWndProc);
     t_creatingControl = this;
-    HWND window = CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), nullptr, params.Style, params.X,
-                                  params.Y, params.Width, params.Height, params.WndParent, params.Menu,
-                                  GetModuleHandleA(nullptr), nullptr);
+    HWND window =
+        CreateWindowExA(params.ExStyle, params.WinClassName.c_str(), nullptr, params.Style, params.X, params.Y,
+                        params.Width, params.Height, params.WndParent, params.Menu, GetModuleHandleA(nullptr), nullptr);
     t_creatingControl = nullptr;
     if (window == nullptr) throw EOutOfResources(L"Error creating window");
     if (handle_ == nullptr) {
@@ -216,7 +222,9 @@ void TWinControl::SetFocus() {
     if (CanFocus()) ::SetFocus(Handle());
 }
 
-bool TWinControl::Focused() const { return handle_ != nullptr && GetFocus() == handle_; }
+bool TWinControl::Focused() const {
+    return handle_ != nullptr && GetFocus() == handle_;
+}
 
 bool TWinControl::CanFocus() const {
     for (const TControl* c = this; c != nullptr; c = c->Parent())
@@ -295,7 +303,9 @@ void TWinControl::BringToFront() {
     if (handle_ != nullptr) SetWindowPos(handle_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-HWND TWinControl::ParentHandle() const { return TControl::ParentHandle(); }
+HWND TWinControl::ParentHandle() const {
+    return TControl::ParentHandle();
+}
 
 LRESULT TWinControl::Notify(UINT msg, WPARAM wparam, LPARAM lparam) {
     if (handle_ != nullptr) return SendMessageA(handle_, msg, wparam, lparam);
@@ -323,7 +333,9 @@ void TWinControl::ColorChanged() {
     Invalidate();
 }
 
-RECT TWinControl::AlignRect() { return ClientRect(); }
+RECT TWinControl::AlignRect() {
+    return ClientRect();
+}
 
 void TWinControl::Realign() {
     if (aligning_ != 0) return;
@@ -341,25 +353,25 @@ void TWinControl::AlignChildren() {
             if (c->Align() != kind || !c->Visible()) continue;
             int w = r.right - r.left, h = r.bottom - r.top;
             switch (kind) {
-            case TAlign::alTop:
-                c->SetBounds(r.left, r.top, w, c->Height());
-                r.top += c->Height();
-                break;
-            case TAlign::alBottom:
-                c->SetBounds(r.left, r.bottom - c->Height(), w, c->Height());
-                r.bottom -= c->Height();
-                break;
-            case TAlign::alLeft:
-                c->SetBounds(r.left, r.top, c->Width(), h);
-                r.left += c->Width();
-                break;
-            case TAlign::alRight:
-                c->SetBounds(r.right - c->Width(), r.top, c->Width(), h);
-                r.right -= c->Width();
-                break;
-            default:
-                c->SetBounds(r.left, r.top, std::max(0, w), std::max(0, h));
-                break;
+                case TAlign::alTop:
+                    c->SetBounds(r.left, r.top, w, c->Height());
+                    r.top += c->Height();
+                    break;
+                case TAlign::alBottom:
+                    c->SetBounds(r.left, r.bottom - c->Height(), w, c->Height());
+                    r.bottom -= c->Height();
+                    break;
+                case TAlign::alLeft:
+                    c->SetBounds(r.left, r.top, c->Width(), h);
+                    r.left += c->Width();
+                    break;
+                case TAlign::alRight:
+                    c->SetBounds(r.right - c->Width(), r.top, c->Width(), h);
+                    r.right -= c->Width();
+                    break;
+                default:
+                    c->SetBounds(r.left, r.top, std::max(0, w), std::max(0, h));
+                    break;
             }
         }
     }
@@ -385,20 +397,20 @@ void TWinControl::ApplyAnchors() {
 
 void TWinControl::WndProc(TMessage& message) {
     switch (message.Msg) {
-    case WM_MOUSEMOVE:
-        TrackMouse(message);
-        break;
-    case WM_MOUSELEAVE:
-        MouseLeft();
-        break;
-    case WM_SETFOCUS: {
-        TWinControl* top = this;
-        while (top->Parent() != nullptr) top = top->Parent();
-        top->FocusArrived(this);
-        break;
-    }
-    default:
-        break;
+        case WM_MOUSEMOVE:
+            TrackMouse(message);
+            break;
+        case WM_MOUSELEAVE:
+            MouseLeft();
+            break;
+        case WM_SETFOCUS: {
+            TWinControl* top = this;
+            while (top->Parent() != nullptr) top = top->Parent();
+            top->FocusArrived(this);
+            break;
+        }
+        default:
+            break;
     }
     if (IsMouseMessage(message.Msg) && RouteToGraphicChild(message)) return;
     if (message.Msg == WM_SETCURSOR && Cursor() == TCursor::crHandPoint &&
@@ -479,26 +491,26 @@ bool TWinControl::RouteToGraphicChild(TMessage& message) {
 bool TWinControl::ReflectToChild(TMessage& message) {
     HWND from = nullptr;
     switch (message.Msg) {
-    case WM_COMMAND:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR:
-        from = reinterpret_cast<HWND>(message.LParam);
-        break;
-    case WM_NOTIFY:
-        if (message.LParam != 0) from = reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom;
-        break;
-    case WM_DRAWITEM: {
-        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
-        if (item != nullptr && item->CtlType != ODT_MENU) from = item->hwndItem;
-        break;
-    }
-    default:
-        return false;
+        case WM_COMMAND:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            from = reinterpret_cast<HWND>(message.LParam);
+            break;
+        case WM_NOTIFY:
+            if (message.LParam != 0) from = reinterpret_cast<NMHDR*>(message.LParam)->hwndFrom;
+            break;
+        case WM_DRAWITEM: {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(message.LParam);
+            if (item != nullptr && item->CtlType != ODT_MENU) from = item->hwndItem;
+            break;
+        }
+        default:
+            return false;
     }
     TWinControl* child = AttachedControl(from);
     if (child == nullptr || child == this || child->Parent() != this) return false;
@@ -549,67 +561,68 @@ void TWinControl::HandleContextMenu(TMessage& message) {
 
 void TWinControl::Dispatch(TMessage& message) {
     switch (message.Msg) {
-    case WM_PAINT:
-        if (defWndProc_ == nullptr) {
-            HandlePaint(message);
+        case WM_PAINT:
+            if (defWndProc_ == nullptr) {
+                HandlePaint(message);
+                return;
+            }
+            break;
+        case WM_ERASEBKGND:
+            if (defWndProc_ == nullptr) {
+                message.Result = 1;  // the background is painted with the rest in WM_PAINT
+                return;
+            }
+            break;
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            if (ReflectToChild(message)) return;
+            break;
+        case WM_WINDOWPOSCHANGED: {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
+            if ((pos->flags & SWP_NOMOVE) == 0) {
+                left_ = pos->x;
+                top_ = pos->y;
+            }
+            if ((pos->flags & SWP_NOSIZE) == 0) {
+                width_ = pos->cx;
+                height_ = pos->cy;
+            }
+            break;
+        }
+        case WM_SIZE:
+            DefaultHandler(message);
+            Realign();
+            return;
+        case WM_CONTEXTMENU:
+            HandleContextMenu(message);
+            return;
+        case CM_FOCUSCHANGED:
+            // The form's news goes down to every control below it.
+            for (TControl* c : std::vector<TControl*>(controls_))
+                c->Notify(CM_FOCUSCHANGED, message.WParam, message.LParam);
+            message.Result = 0;
+            return;
+        case CN_CTLCOLORBTN:
+        case CN_CTLCOLOREDIT:
+        case CN_CTLCOLORSTATIC: {
+            // Reflected colour requests that no control answered: its own colour and font colour.
+            HDC dc = reinterpret_cast<HDC>(message.WParam);
+            SetTextColor(dc, ColorToRGB(EffectiveFont()->Color()));
+            SetBkColor(dc, ColorToRGB(Color()));
+            if (brush_ == nullptr) brush_ = CreateSolidBrush(ColorToRGB(Color()));
+            message.Result = reinterpret_cast<LRESULT>(brush_);
             return;
         }
-        break;
-    case WM_ERASEBKGND:
-        if (defWndProc_ == nullptr) {
-            message.Result = 1;  // the background is painted with the rest in WM_PAINT
-            return;
-        }
-        break;
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_DRAWITEM:
-    case WM_HSCROLL:
-    case WM_VSCROLL:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSCROLLBAR:
-        if (ReflectToChild(message)) return;
-        break;
-    case WM_WINDOWPOSCHANGED: {
-        auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
-        if ((pos->flags & SWP_NOMOVE) == 0) {
-            left_ = pos->x;
-            top_ = pos->y;
-        }
-        if ((pos->flags & SWP_NOSIZE) == 0) {
-            width_ = pos->cx;
-            height_ = pos->cy;
-        }
-        break;
-    }
-    case WM_SIZE:
-        DefaultHandler(message);
-        Realign();
-        return;
-    case WM_CONTEXTMENU:
-        HandleContextMenu(message);
-        return;
-    case CM_FOCUSCHANGED:
-        // The form's news goes down to every control below it.
-        for (TControl* c : std::vector<TControl*>(controls_)) c->Notify(CM_FOCUSCHANGED, message.WParam, message.LParam);
-        message.Result = 0;
-        return;
-    case CN_CTLCOLORBTN:
-    case CN_CTLCOLOREDIT:
-    case CN_CTLCOLORSTATIC: {
-        // Reflected colour requests that no control answered: its own colour and font colour.
-        HDC dc = reinterpret_cast<HDC>(message.WParam);
-        SetTextColor(dc, ColorToRGB(EffectiveFont()->Color()));
-        SetBkColor(dc, ColorToRGB(Color()));
-        if (brush_ == nullptr) brush_ = CreateSolidBrush(ColorToRGB(Color()));
-        message.Result = reinterpret_cast<LRESULT>(brush_);
-        return;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     TControl::Dispatch(message);
 }

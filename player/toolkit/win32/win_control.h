@@ -27,7 +27,7 @@ struct TCreateParams {
     int X = 0, Y = 0, Width = 0, Height = 0;
     HWND WndParent = nullptr;
     HMENU Menu = nullptr;
-    std::string WinClassName;    // the Win32 class: the toolkit class name
+    std::string WinClassName;  // the Win32 class: the toolkit class name
     UINT ClassStyle = 0;
     const char* SystemClass = nullptr;  // superclassed system class, or null for an own class
 };
@@ -92,8 +92,8 @@ protected:
     virtual void AfterCreateHandle() {}  // pushes stored state into the new window
     // The top-level control shows hints for its controls; forms keep one tooltip window.
     virtual void AddToolTip(HWND, const std::wstring&) {}
-    virtual RECT AlignRect();            // the part of the client area children align in
-    virtual void PaintWindow(HDC dc);    // own-class windows: background and frame
+    virtual RECT AlignRect();          // the part of the client area children align in
+    virtual void PaintWindow(HDC dc);  // own-class windows: background and frame
     void WndProc(TMessage& message) override;
     void Dispatch(TMessage& message) override;
     void DefaultHandler(TMessage& message) override;
@@ -104,7 +104,9 @@ protected:
     virtual void FocusArrived(TWinControl*) {}
     LRESULT Notify(UINT msg, WPARAM wparam, LPARAM lparam) override;
     void ApplyFont();
-    bool IsMouseMessage(UINT msg) const { return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK && msg != WM_MOUSEWHEEL; }
+    bool IsMouseMessage(UINT msg) const {
+        return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK && msg != WM_MOUSEWHEEL;
+    }
 
     // The OLE host's foreign in-place window: subclassed once with StdWndProc; at teardown the
     // old procedure is put back only while the current one is still the layer's.

@@ -18,8 +18,8 @@ std::map<std::string, WNDPROC>& Registered() {
 
 void InitCommonControlsOnce() {
     static bool done = [] {
-        INITCOMMONCONTROLSEX init = {sizeof init, ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES |
-                                                      ICC_BAR_CLASSES};
+        INITCOMMONCONTROLSEX init = {sizeof init,
+                                     ICC_WIN95_CLASSES | ICC_TAB_CLASSES | ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES};
         return InitCommonControlsEx(&init) != FALSE;
     }();
     (void)done;

@@ -8,12 +8,16 @@
 #include "xml_text.h"
 
 // Missing from mingw's import libraries (msxml2.h declares them without values).
-extern "C" const IID IID_IXMLDOMDocument2 = {0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
-extern "C" const CLSID CLSID_DOMDocument30 = {0xf5078f32, 0xc551, 0x11d3, {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};
+extern "C" const IID IID_IXMLDOMDocument2 = {
+    0x2933bf95, 0x7b36, 0x11d2, {0xb2, 0x0e, 0x00, 0xc0, 0x4f, 0x98, 0x3e, 0x60}};
+extern "C" const CLSID CLSID_DOMDocument30 = {
+    0xf5078f32, 0xc551, 0x11d3, {0x89, 0xb9, 0x00, 0x00, 0xf8, 0x1f, 0xe2, 0x21}};
 
 namespace tk {
 namespace {
-[[noreturn]] void Fail(const std::wstring& text) { throw EXMLDocError(text); }
+[[noreturn]] void Fail(const std::wstring& text) {
+    throw EXMLDocError(text);
+}
 
 void Check(HRESULT result, const wchar_t* what) {
     if (FAILED(result)) Fail(std::wstring(what) + L": " + std::to_wstring(static_cast<long>(result)));
@@ -28,22 +32,25 @@ public:
     Bstr& operator=(const Bstr&) = delete;
     BSTR* Out() { return &value_; }
     operator BSTR() const { return value_; }
-    std::wstring Text() const { return value_ != nullptr ? std::wstring(value_, SysStringLen(value_)) : std::wstring(); }
+    std::wstring Text() const {
+        return value_ != nullptr ? std::wstring(value_, SysStringLen(value_)) : std::wstring();
+    }
 
 private:
     BSTR value_ = nullptr;
 };
 
 std::vector<char> ReadFileBytes(const std::wstring& path) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail(L"Cannot open " + path);
     std::vector<char> bytes;
     LARGE_INTEGER size;
     if (GetFileSizeEx(file, &size) && size.QuadPart < 0x40000000) {
         bytes.resize(static_cast<size_t>(size.QuadPart));
         DWORD read = 0;
-        if (!bytes.empty() && (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                               read != bytes.size())) {
+        if (!bytes.empty() &&
+            (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) || read != bytes.size())) {
             CloseHandle(file);
             Fail(L"Cannot read " + path);
         }
@@ -54,10 +61,12 @@ std::vector<char> ReadFileBytes(const std::wstring& path) {
 
 std::wstring Decode(const std::string& bytes, unsigned codePage) {
     if (bytes.empty()) return std::wstring();
-    int length = MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    int length =
+        MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     if (length <= 0) Fail(L"The file holds bytes that are not valid in its encoding");
     std::wstring text(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
+    MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), text.data(),
+                        length);
     return text;
 }
 
@@ -65,12 +74,12 @@ std::string Encode(const std::wstring& text, unsigned codePage) {
     if (text.empty()) return std::string();
     BOOL lossy = FALSE;
     bool utf8 = codePage == CP_UTF8;
-    int length = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
+    int length = WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text.data(),
+                                     static_cast<int>(text.size()), nullptr, 0, nullptr, utf8 ? nullptr : &lossy);
     if (length <= 0 || lossy) Fail(L"The document holds characters its encoding cannot store");
     std::string bytes(static_cast<size_t>(length), '\0');
-    WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, utf8 ? nullptr : &lossy);
+    WideCharToMultiByte(codePage, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                        bytes.data(), length, nullptr, utf8 ? nullptr : &lossy);
     return bytes;
 }
 }  // namespace
@@ -115,24 +124,29 @@ std::wstring XmlNode::Text() const {
     return text.Text();
 }
 
-void XmlNode::SetText(const std::wstring& text) { Check(Require()->put_text(Bstr(text)), L"text"); }
+void XmlNode::SetText(const std::wstring& text) {
+    Check(Require()->put_text(Bstr(text)), L"text");
+}
 
 std::wstring XmlNode::Attribute(const std::wstring& name) const {
     IXMLDOMElement* element = nullptr;
-    if (FAILED(Require()->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element)))) Fail(L"Not an element");
+    if (FAILED(Require()->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element))))
+        Fail(L"Not an element");
     VARIANT value;
     VariantInit(&value);
     HRESULT hr = element->getAttribute(Bstr(name), &value);
     element->Release();
     std::wstring text;
-    if (hr == S_OK && value.vt == VT_BSTR && value.bstrVal != nullptr) text.assign(value.bstrVal, SysStringLen(value.bstrVal));
+    if (hr == S_OK && value.vt == VT_BSTR && value.bstrVal != nullptr)
+        text.assign(value.bstrVal, SysStringLen(value.bstrVal));
     VariantClear(&value);
     return text;
 }
 
 void XmlNode::SetAttribute(const std::wstring& name, const std::wstring& value) {
     IXMLDOMElement* element = nullptr;
-    if (FAILED(Require()->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element)))) Fail(L"Not an element");
+    if (FAILED(Require()->QueryInterface(IID_IXMLDOMElement, reinterpret_cast<void**>(&element))))
+        Fail(L"Not an element");
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_BSTR;
@@ -295,7 +309,8 @@ void TXMLDocument::LoadFromFile(const std::wstring& path) {
     std::string bytes(raw.begin(), raw.end());
     std::wstring text;
     XmlDeclaration declaration = ParseXmlDeclaration(bytes);
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE) {
         text.assign(reinterpret_cast<const wchar_t*>(bytes.data() + 2), (bytes.size() - 2) / 2);
         declaration = XmlDeclaration();
         std::wstring head = text.substr(0, 200);
@@ -341,7 +356,9 @@ std::wstring TXMLDocument::Xml() const {
 // of a single node may come with its non-ASCII attribute values as character references (wine's
 // parser does so when the parsed text declared no encoding), and the file would then not hold
 // those characters in its own encoding.
-std::wstring TXMLDocument::BodyXml() const { return DropXmlDeclaration(Xml()); }
+std::wstring TXMLDocument::BodyXml() const {
+    return DropXmlDeclaration(Xml());
+}
 
 void TXMLDocument::SaveToFile(const std::wstring& path) {
     std::wstring encoding = encoding_.empty() ? L"UTF-8" : encoding_;
@@ -350,10 +367,12 @@ void TXMLDocument::SaveToFile(const std::wstring& path) {
     std::wstring text = L"<?xml version=\"" + version_ + L"\" encoding=\"" + encoding + L"\"?>\r\n" + BodyXml();
     std::string bytes = Encode(text, codePage);  // raises before anything is written
     std::wstring temporary = path + L".tmp";
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail(L"Cannot create " + temporary);
     DWORD written = 0;
-    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    BOOL ok =
+        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
     CloseHandle(file);
     if (!ok || !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileW(temporary.c_str());

@@ -34,10 +34,10 @@ public:
     XmlNode FirstChild() const;   // empty when there is none
     XmlNode NextSibling() const;  // empty at the end
     int ChildCount() const;
-    XmlNode Child(int index) const;                 // EXMLDocError out of range
-    XmlNode Child(const std::wstring& name) const;  // the first element of that name; EXMLDocError when missing
+    XmlNode Child(int index) const;                     // EXMLDocError out of range
+    XmlNode Child(const std::wstring& name) const;      // the first element of that name; EXMLDocError when missing
     XmlNode FindChild(const std::wstring& name) const;  // the same, empty when missing
-    XmlNode AddChild(const std::wstring& name);     // appends an element
+    XmlNode AddChild(const std::wstring& name);         // appends an element
     void RemoveChild(const XmlNode& child);
     XmlNode SelectSingleNode(const std::wstring& xpath) const;  // empty when nothing or invalid
     IXMLDOMNode* Raw() const { return node_; }

@@ -19,7 +19,6 @@ protected:
     void SetUp() override;
 };
 
-
 // value null = unset.
 void SetEnv(const char* name, const char* value);
 

@@ -11,7 +11,7 @@ namespace {
 
 class MessageQueueTest : public CoreTest {};
 
-constexpr uint32_t kPlainId = 4242;    // owns nothing
+constexpr uint32_t kPlainId = 4242;  // owns nothing
 constexpr uint32_t kMarkerId = 4243;
 
 TEST_F(MessageQueueTest, KeepsEachPostersOrderAndNumbersMessagesInQueueOrder) {
@@ -20,7 +20,8 @@ TEST_F(MessageQueueTest, KeepsEachPostersOrderAndNumbersMessagesInQueueOrder) {
     std::vector<std::thread> posters;
     for (uint32_t t = 0; t < kThreads; ++t) {
         posters.emplace_back([t] {
-            for (uint32_t i = 0; i < kPerThread; ++i) ASSERT_EQ(1, CorePostMessage(100 + t, 200 + t, kPlainId, t, i, 7, 8));
+            for (uint32_t i = 0; i < kPerThread; ++i)
+                ASSERT_EQ(1, CorePostMessage(100 + t, 200 + t, kPlainId, t, i, 7, 8));
         });
     }
     uint32_t next_of[kThreads] = {};

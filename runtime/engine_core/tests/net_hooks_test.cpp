@@ -116,20 +116,13 @@ TEST_F(NetHooksTest, TakeSocketEventsRemovesOnlyThatSocketsEventsForThatTarget) 
         uint32_t target, sender, id, p4;
         bool taken;
     } posted[] = {
-        {target, socket, MSG_NET_ACCEPT, 0, true},
-        {target, socket, MSG_NET_DATA, 0, true},
-        {target, other_socket, MSG_NET_DATA, 0, false},
-        {other_target, socket, MSG_NET_DATA, 0, false},
-        {target, socket, MSG_NET_DATAGRAM, 1, false},
-        {target, socket, MSG_NET_DATAGRAM, 0, true},
-        {target, socket, MSG_CONNECTION_HANDOVER, 0, false},
-        {target, socket, MSG_TIMER, 0, false},
-        {target, socket, MSG_NET_LISTEN_EVENT, 0, true},
-        {target, socket, MSG_NET_CONNECTED, 0, true},
-        {target, socket, MSG_NET_CONNECT_FAILED, 0, true},
-        {target, socket, MSG_NET_CLOSED, 0, true},
-        {target, socket, MSG_STREAM_DATA, 0, true},
-        {target, socket, MSG_STREAM_CLOSED, 0, true},
+        {target, socket, MSG_NET_ACCEPT, 0, true},           {target, socket, MSG_NET_DATA, 0, true},
+        {target, other_socket, MSG_NET_DATA, 0, false},      {other_target, socket, MSG_NET_DATA, 0, false},
+        {target, socket, MSG_NET_DATAGRAM, 1, false},        {target, socket, MSG_NET_DATAGRAM, 0, true},
+        {target, socket, MSG_CONNECTION_HANDOVER, 0, false}, {target, socket, MSG_TIMER, 0, false},
+        {target, socket, MSG_NET_LISTEN_EVENT, 0, true},     {target, socket, MSG_NET_CONNECTED, 0, true},
+        {target, socket, MSG_NET_CONNECT_FAILED, 0, true},   {target, socket, MSG_NET_CLOSED, 0, true},
+        {target, socket, MSG_STREAM_DATA, 0, true},          {target, socket, MSG_STREAM_CLOSED, 0, true},
     };
     for (uint32_t i = 0; i < std::size(posted); ++i) {
         CorePostMessage(posted[i].target, posted[i].sender, posted[i].id, i, 0, 0, posted[i].p4);

@@ -150,7 +150,8 @@ std::pair<int, int> NetTest::ConnectedPair() {
     for (int i = 0; i < 2; ++i) {
         FrameworkMessage m{};
         if (!Next(&m)) break;
-        if (m.id == MSG_NET_ACCEPT && m.sender == static_cast<uint32_t>(listener)) accepted = Track(static_cast<int>(m.p1));
+        if (m.id == MSG_NET_ACCEPT && m.sender == static_cast<uint32_t>(listener))
+            accepted = Track(static_cast<int>(m.p1));
         if (m.id == MSG_NET_CONNECTED && m.sender == static_cast<uint32_t>(client)) connected = true;
     }
     EXPECT_TRUE(connected);

@@ -10,8 +10,9 @@ constexpr uint32_t kLoopback = 0x7F000001u;
 }  // namespace
 
 TEST(NetemRules, ParsesRuleSetsAndChoosesByDestination) {
-    kuz::NetemConfig c = kuz::ParseNetem("delay=40,jitter=10,loss=2,uplink=250000;to=127.0.0.1:9000,delay=5;"
-                                         "to=127.0.0.2,rate=8000,seed=7");
+    kuz::NetemConfig c = kuz::ParseNetem(
+        "delay=40,jitter=10,loss=2,uplink=250000;to=127.0.0.1:9000,delay=5;"
+        "to=127.0.0.2,rate=8000,seed=7");
     ASSERT_EQ(c.rules.size(), 3u);
     EXPECT_EQ(c.rules[0].delay_ms, 40u);
     EXPECT_EQ(c.rules[0].jitter_ms, 10u);
@@ -25,7 +26,8 @@ TEST(NetemRules, ParsesRuleSetsAndChoosesByDestination) {
         uint16_t port;
         int rule;
     };
-    for (Case k : {Case{kLoopback, 9000, 1}, Case{kLoopback, 9001, 0}, Case{0x7F000002u, 1, 2}, Case{0x7F000002u, 9000, 2}}) {
+    for (Case k :
+         {Case{kLoopback, 9000, 1}, Case{kLoopback, 9001, 0}, Case{0x7F000002u, 1, 2}, Case{0x7F000002u, 9000, 2}}) {
         const kuz::NetemRule* r = kuz::ChooseRule(c, k.addr, k.port);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r - c.rules.data(), k.rule) << k.addr << ":" << k.port;

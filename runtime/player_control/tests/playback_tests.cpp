@@ -9,7 +9,9 @@
 
 namespace ziv {
 namespace {
-PlaybackEvent StateChange(int state) { return {EventKind::StateChange, state}; }
+PlaybackEvent StateChange(int state) {
+    return {EventKind::StateChange, state};
+}
 const PlaybackEvent kClose{EventKind::ClosePlayer, 0};
 
 TEST(Playback, UrlConnectsThenPlaysAfterTheDelay) {
@@ -24,8 +26,15 @@ TEST(Playback, UrlConnectsThenPlaysAfterTheDelay) {
 }
 
 TEST(Playback, CommandsFollowTheStateTable) {
-    struct Step { std::function<Events(Playback&)> command; Events expected; int state; };
-    struct Case { const char* name; std::vector<Step> steps; };
+    struct Step {
+        std::function<Events(Playback&)> command;
+        Events expected;
+        int state;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
     auto url = [](const wchar_t* u) { return [u](Playback& p) { return p.PutUrl(u); }; };
     auto play = [](Playback& p) { return p.Play(); };
     auto pause = [](Playback& p) { return p.Pause(); };
@@ -35,11 +44,18 @@ TEST(Playback, CommandsFollowTheStateTable) {
         {"stop before anything played still closes", {{stop, {kClose}, 0}}},
         {"play and pause without a URL do nothing", {{play, {}, 0}, {pause, {}, 0}}},
         {"pause, resume, stop",
-         {{url(L"http://h/c"), {StateChange(3)}, 3}, {elapse, {StateChange(2)}, 2}, {pause, {StateChange(1)}, 1},
-          {pause, {}, 1}, {play, {StateChange(2)}, 2}, {stop, {StateChange(0), kClose}, 0}}},
+         {{url(L"http://h/c"), {StateChange(3)}, 3},
+          {elapse, {StateChange(2)}, 2},
+          {pause, {StateChange(1)}, 1},
+          {pause, {}, 1},
+          {play, {StateChange(2)}, 2},
+          {stop, {StateChange(0), kClose}, 0}}},
         {"play after stop reconnects",
-         {{url(L"http://h/c"), {StateChange(3)}, 3}, {stop, {StateChange(0), kClose}, 0},
-          {elapse, {}, 0}, {play, {StateChange(3)}, 3}, {elapse, {StateChange(2)}, 2}}},
+         {{url(L"http://h/c"), {StateChange(3)}, 3},
+          {stop, {StateChange(0), kClose}, 0},
+          {elapse, {}, 0},
+          {play, {StateChange(3)}, 3},
+          {elapse, {StateChange(2)}, 2}}},
         {"a stalling URL stays connecting", {{url(L"http://h/stall"), {StateChange(3)}, 3}, {elapse, {}, 3}}},
         {"an empty URL stops", {{url(L"http://h/c"), {StateChange(3)}, 3}, {url(L""), {StateChange(0), kClose}, 0}}},
         {"a new URL while connecting raises nothing new",
@@ -89,8 +105,8 @@ TEST(FetchTarget, OnlyLoopbackHttpAddressesAreFetched) {
         {L"http://127.1.2.3/live?name=\x672c\x673a#top", true,
          "GET /live?name=%E6%9C%AC%E6%9C%BA HTTP/1.1\r\nHost: 127.1.2.3:80\r\n\r\n"},
         {L"http://127.0.0.1:8889?name=a b", true, "GET /?name=a%20b HTTP/1.1\r\nHost: 127.0.0.1:8889\r\n\r\n"},
-        {L"http://192.0.2.2:8889/", false, ""},   // not this machine
-        {L"http://localhost:8889/", false, ""},   // by number only
+        {L"http://192.0.2.2:8889/", false, ""},  // not this machine
+        {L"http://localhost:8889/", false, ""},  // by number only
         {L"http://127.0.0.256/", false, ""},
         {L"http://127.0.0.1:0/", false, ""},
         {L"http://127.0.0.1:70000/", false, ""},
@@ -115,7 +131,10 @@ TEST(Playback, MediaFileNamesTheChannelByItsFileName) {
 }
 
 TEST(ChannelName, FromUrlParts) {
-    struct Case { const wchar_t* url; const wchar_t* name; };
+    struct Case {
+        const wchar_t* url;
+        const wchar_t* name;
+    };
     const Case cases[] = {
         {L"http://127.0.0.1:8888/x?name=CCTV-1", L"CCTV-1"},
         {L"http://h/p?a=1&name=%E6%96%B0%E9%97%BB&b=2", L"\x65b0\x95fb"},  // UTF-8 escapes
@@ -124,8 +143,8 @@ TEST(ChannelName, FromUrlParts) {
         {L"http://h/live/channel7/", L"channel7"},
         {L"http://127.0.0.1:8888", L"127.0.0.1:8888"},
         {L"http://127.0.0.1:8888/", L"127.0.0.1:8888"},
-        {L"http://h/p?name=", L"p"},          // an empty name falls back to the path
-        {L"http://h/p?name=%zz", L"%zz"},     // a malformed escape stays
+        {L"http://h/p?name=", L"p"},       // an empty name falls back to the path
+        {L"http://h/p?name=%zz", L"%zz"},  // a malformed escape stays
         {L"mms://user@host:1755", L"host:1755"},
     };
     for (const Case& c : cases) {

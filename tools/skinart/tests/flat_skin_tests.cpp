@@ -16,7 +16,9 @@ namespace {
 
 using namespace flatskin;
 
-uint32_t RgbOf(uint32_t colorref) { return (colorref & 0xFF) << 16 | (colorref & 0xFF00) | colorref >> 16; }
+uint32_t RgbOf(uint32_t colorref) {
+    return (colorref & 0xFF) << 16 | (colorref & 0xFF00) | colorref >> 16;
+}
 
 skinpack::Picture Load(const Entry& e) {
     const std::string path = std::string(FLAT_SKIN_SOURCES) + "/" + e.skin + "/" + e.object->member;
@@ -31,9 +33,12 @@ struct Span {
 // The columns (or rows) of the three zone bands of one side: before, between and after the margins.
 Span Band(int band, int size, int first, int last) {
     switch (band) {
-        case 0: return {0, first};
-        case 1: return {first, size - first - last};
-        default: return {size - last, last};
+        case 0:
+            return {0, first};
+        case 1:
+            return {first, size - first - last};
+        default:
+            return {size - last, last};
     }
 }
 
@@ -116,8 +121,9 @@ TEST(FlatSkinColours, MediaPlayerPicturesHoldTheirTableColours) {
             EXPECT_TRUE(seen.insert(colour).second) << name;
             EXPECT_EQ(p->at(square.x, square.y), RgbOf(colour)) << name;
             EXPECT_EQ(p->at(square.x + square.w - 1, square.y + square.h - 1), RgbOf(colour)) << name;
-            for (auto [x, y] : {std::pair{0, 0}, std::pair{square.x - 1, square.y}, std::pair{square.x + square.w, square.y},
-                                std::pair{square.x, square.y + square.h}, std::pair{p->width - 1, p->height - 1}})
+            for (auto [x, y] :
+                 {std::pair{0, 0}, std::pair{square.x - 1, square.y}, std::pair{square.x + square.w, square.y},
+                  std::pair{square.x, square.y + square.h}, std::pair{p->width - 1, p->height - 1}})
                 EXPECT_EQ(p->at(x, y), RgbOf(kMediaPlayerOlive)) << name << " at " << x << "," << y;
         }
 }

@@ -12,7 +12,9 @@ namespace {
 
 constexpr uint32_t kFace = Rgb(52, 96, 168);
 
-std::string Solid(int w, int h, uint32_t colour = kFace) { return EncodeBmp24(Picture(w, h, colour)); }
+std::string Solid(int w, int h, uint32_t colour = kFace) {
+    return EncodeBmp24(Picture(w, h, colour));
+}
 
 // Two side-by-side frames of a left border with the round corners cut in both.
 Picture LeftBorder() {
@@ -134,8 +136,9 @@ TEST(SkinLint, EachRuleNamesWhatIsWrong) {
          "height 20 is more than 2 px from the scroll bar's 17"},
         {"scroll thumb with fewer than three frames",
          [](Skin& s) {
-             s.rest += "[VertScrollThumb]\r\nImage=vthumb.bmp\r\nTopHeight=4\r\nBottomHeight=4\r\nTrans=1\r\n"
-                       "FrameCount=2\r\n";
+             s.rest +=
+                 "[VertScrollThumb]\r\nImage=vthumb.bmp\r\nTopHeight=4\r\nBottomHeight=4\r\nTrans=1\r\n"
+                 "FrameCount=2\r\n";
              s.Picture("vthumb.bmp") = Solid(34, 24);
          },
          Severity::Error, "FrameCount 2 is below the 3 thumb frames"},

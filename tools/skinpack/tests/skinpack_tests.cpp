@@ -13,7 +13,9 @@
 namespace skinpack {
 namespace {
 
-std::string Text(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(SkinArchive, EveryVersionReadsBackThroughThePlayersReader) {
     const std::vector<Member> members = {{"skin.ini", "[Personality]\r\nLeft=left.bmp\r\n"},

@@ -45,7 +45,7 @@ std::vector<Arrival> Steady(uint32_t count, uint32_t lag_ms) {
 
 TEST(PlaybackTally, ContinuityCountsThePiecesDueThatCameWithin15Seconds) {
     const ProductionLog production = Produced(1000);  // 100 s of stream
-    const SimTime end = Ms(100000);                    // pieces 0..850 are due (15 s before the end)
+    const SimTime end = Ms(100000);                   // pieces 0..850 are due (15 s before the end)
     struct Case {
         const char* what;
         std::vector<Arrival> arrivals;
@@ -58,10 +58,8 @@ TEST(PlaybackTally, ContinuityCountsThePiecesDueThatCameWithin15Seconds) {
     std::vector<Arrival> late_start = Steady(1000, 2000);
     late_start.erase(late_start.begin(), late_start.begin() + 351);  // plays from piece 351
     const Case cases[] = {
-        {"all in time", Steady(1000, 2000), 1.0},
-        {"one missing", one_missing, 850.0 / 851},
-        {"one later than 15 s", one_late, 850.0 / 851},
-        {"all 20 s behind", Steady(1000, 20000), 0.0},
+        {"all in time", Steady(1000, 2000), 1.0},         {"one missing", one_missing, 850.0 / 851},
+        {"one later than 15 s", one_late, 850.0 / 851},   {"all 20 s behind", Steady(1000, 20000), 0.0},
         {"due from its first piece on", late_start, 1.0},
     };
     for (const Case& c : cases) {
@@ -80,8 +78,8 @@ TEST(PlaybackTally, RepeatsWithinAConnectionAndReplaysAfterAReconnectAreCountedA
     tally.SessionStarted();  // a reconnect starts again a little behind
     for (uint32_t k : {4u, 5u, 6u}) tally.Record(kFirst + k, k * kPieceMs, k != 6, Ms(1000 + k));
     EXPECT_EQ(tally.Repeats(), 2u);
-    EXPECT_EQ(tally.Gaps(), 2u);     // 3 and 4 never came in order
-    EXPECT_EQ(tally.Pieces(), 5u);   // 0, 1, 2, 5, 6
+    EXPECT_EQ(tally.Gaps(), 2u);    // 3 and 4 never came in order
+    EXPECT_EQ(tally.Pieces(), 5u);  // 0, 1, 2, 5, 6
     EXPECT_EQ(tally.Damaged(), 1u);
     EXPECT_NEAR(*tally.Completeness(), 5.0 / 7, 1e-9);
 }
