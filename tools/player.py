@@ -259,9 +259,7 @@ class Session:
 class Checker:
     def __init__(self, args):
         self.args = args
-        self.kind, _, path = args.payload.partition(":")
-        self.ts_data = open(path, "rb").read() if self.kind == "ts" else None
-        self.mux_rate = sp.ts_mux_rate(self.ts_data) if self.ts_data is not None else None
+        self.kind, self.ts_data, self.mux_rate = sp.load_payload(args.payload)
         self.expected_header = sp.served_header(args.expect, self.ts_data)
         self.streams = set(sp.KEYFRAME_STREAMS)
         self.prod = ProdLog(None)

@@ -88,9 +88,7 @@ class Production:
 
     def __init__(self, args):
         self.args = args
-        self.kind, _, ts_path = args.payload.partition(":")
-        self.ts_data = open(ts_path, "rb").read() if self.kind == "ts" else None
-        self.mux_rate = sp.ts_mux_rate(self.ts_data) if self.ts_data is not None else None
+        self.kind, self.ts_data, self.mux_rate = sp.load_payload(args.payload)
         self.headers = {}
         self.data = collections.OrderedDict()  # number -> (packet, produced at, monotonic ms)
         self.next_number = args.base

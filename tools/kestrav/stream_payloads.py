@@ -214,6 +214,17 @@ def ts_mux_rate(data):
     return round((last[0] - first[0]) * 8 * 27000000 / (last[1] - first[1]))
 
 
+def load_payload(spec):
+    """The payload a command line names as 'kind' or 'ts:path': its kind, and for a transport
+    stream its bytes and mux rate (None for the others)."""
+    kind, _, path = spec.partition(":")
+    if kind != "ts":
+        return kind, None, None
+    with open(path, "rb") as f:
+        data = f.read()
+    return kind, data, ts_mux_rate(data)
+
+
 def ts_time_stamp(index, mux_rate):
     return index * TS_SLICE * 8000 // mux_rate
 

@@ -486,14 +486,18 @@ Picture SpinHalf(int state) {
     Outline(p, {0, 0, 11, 7}, edges[state]);
     return p;
 }
+// The frames of a spin picture side by side, each as wide as the first.
+Picture SpinFrames(const std::vector<Picture>& frames, uint32_t fill) {
+    Picture p(frames[0].width * 8, frames[0].height, fill);
+    for (int i = 0; i < 8; ++i) Blit(p, frames[0].width * i, 0, frames[static_cast<size_t>(i)]);
+    return p;
+}
 Picture SpinStrip(bool turned) {
     std::vector<Picture> frames;
     for (int half = 0; half < 2; ++half)
         for (int state = 0; state < 4; ++state)
             frames.push_back(turned ? TurnClockwise(SpinHalf(state)) : SpinHalf(state));
-    Picture p(frames[0].width * 8, frames[0].height);
-    for (int i = 0; i < 8; ++i) Blit(p, frames[0].width * i, 0, frames[static_cast<size_t>(i)]);
-    return p;
+    return SpinFrames(frames, 0);
 }
 Picture UpDownV() {
     return SpinStrip(false);
@@ -508,9 +512,7 @@ Picture SpinGlyphs(bool horizontal) {
     std::vector<Picture> frames;
     for (int half = 0; half < 2; ++half)
         for (uint32_t ink : inks) frames.push_back(ArrowGlyph(horizontal ? half : 2 + half, ink));
-    Picture p(frames[0].width * 8, frames[0].height, kMagenta);
-    for (int i = 0; i < 8; ++i) Blit(p, frames[0].width * i, 0, frames[static_cast<size_t>(i)]);
-    return p;
+    return SpinFrames(frames, kMagenta);
 }
 Picture UpDownVG() {
     return SpinGlyphs(false);

@@ -63,13 +63,25 @@ protected:
         form.reset(TCustomForm::Create<TTestForm>(nullptr));
         form->SetBounds(0, 0, 608, 463);
     }
+    // A control the form owns, placed on `parent` (the form itself when none is given).
+    template <class T>
+    T* Add(TWinControl* parent = nullptr) {
+        auto* control = new T(form.get());
+        control->SetParent(parent != nullptr ? parent : form.get());
+        return control;
+    }
+    template <class T>
+    T* Add(int left, int top, int width, int height, TWinControl* parent = nullptr) {
+        T* control = Add<T>(parent);
+        control->SetBounds(left, top, width, height);
+        return control;
+    }
     std::unique_ptr<TTestForm> form;
 };
 
 TEST_F(Controls, VisibleAndEnabledNotifyBothLevelsAfterTheWindowChanged) {
     form->Show();
-    auto* tree = new TTreeView(form.get());
-    tree->SetParent(form.get());
+    auto* tree = Add<TTreeView>();
     HWND window = tree->Handle();
     g_oldProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Watch)));
     HookWatch hook{tree->WindowProc(), window};
@@ -140,15 +152,12 @@ TEST_F(Controls, MenuItemChangeIsAppliedInPlaceAndTellsTheForm) {
 TEST_F(Controls, HidingTheRightPanelRealignsAtOnceAndAnchorsKeepTheButtonGap) {
     form->Constraints().MinWidth = 608;
     form->Constraints().MinHeight = 463;
-    auto* right = new TPanel(form.get());
-    right->SetParent(form.get());
+    auto* right = Add<TPanel>();
     right->SetWidth(159);
     right->SetAlign(TAlign::alRight);
-    auto* client = new TPanel(form.get());
-    client->SetParent(form.get());
+    auto* client = Add<TPanel>();
     client->SetAlign(TAlign::alClient);
-    auto* button = new TBitBtn(form.get());
-    button->SetParent(form.get());
+    auto* button = Add<TBitBtn>();
     button->SetBounds(client->Width() - 26 - 9, 300, 26, 20);
     button->SetAnchors(akRight | akBottom);
     form->Show();
@@ -173,12 +182,8 @@ TEST_F(Controls, HidingTheRightPanelRealignsAtOnceAndAnchorsKeepTheButtonGap) {
 }
 
 TEST_F(Controls, PaintControlsDrawsGraphicChildrenAtTheirPlaceOnAnyDc) {
-    auto* panel = new TPanel(form.get());
-    panel->SetParent(form.get());
-    panel->SetBounds(0, 0, 100, 60);
-    auto* gauge = new TGauge(form.get());
-    gauge->SetParent(panel);
-    gauge->SetBounds(20, 10, 40, 20);
+    auto* panel = Add<TPanel>(0, 0, 100, 60);
+    auto* gauge = Add<TGauge>(20, 10, 40, 20, panel);
     gauge->SetBackColor(0x0000FF);  // red in COLORREF order
     gauge->SetShowText(false);
     gauge->SetProgress(0);
@@ -229,9 +234,7 @@ TEST_F(Controls, GaugePercentageReadsOnTheFilledAndTheEmptyPart) {
         {TGaugeKind::gkText, 35, 35, clNavy, clBlack, 50, true, true},  // the line between runs through the text
         {TGaugeKind::gkText, 35, 35, clNavy, clBlack, 100, true, false},
     };
-    auto* panel = new TPanel(form.get());
-    panel->SetParent(form.get());
-    panel->SetBounds(0, 0, 160, 40);
+    auto* panel = Add<TPanel>(0, 0, 160, 40);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 160, 40);
@@ -278,9 +281,7 @@ TEST_F(Controls, GaugePercentageReadsOnTheFilledAndTheEmptyPart) {
 }
 
 TEST_F(Controls, GaugeAsksForARepaintOnlyWhenItsPictureChanges) {
-    auto* gauge = new TGauge(form.get());
-    gauge->SetParent(form.get());
-    gauge->SetBounds(10, 10, 35, 35);
+    auto* gauge = Add<TGauge>(10, 10, 35, 35);
     gauge->SetKind(TGaugeKind::gkText);
     gauge->SetMaxValue(9999);
     form->Show();
@@ -300,8 +301,7 @@ TEST_F(Controls, GaugeAsksForARepaintOnlyWhenItsPictureChanges) {
 }
 
 TEST_F(Controls, PublishedPropertiesOfTheControls) {
-    auto* bar = new TStatusBar(form.get());
-    bar->SetParent(form.get());
+    auto* bar = Add<TStatusBar>();
     TStatusPanel* panel = bar->Panels().Add();
     auto* button = new TBitBtn(form.get());
     auto* tree = new TTreeView(form.get());
@@ -360,14 +360,10 @@ TEST_F(Controls, ClassHierarchyThatControlDispatchRelieOn) {
 }
 
 TEST_F(Controls, CheckBoxRadioButtonsAndSpinEditKeepTheirWindowsTruthful) {
-    auto* box = new TCheckBox(form.get());
-    box->SetParent(form.get());
-    auto* first = new TRadioButton(form.get());
-    first->SetParent(form.get());
-    auto* second = new TRadioButton(form.get());
-    second->SetParent(form.get());
-    auto* spin = new TSpinEdit(form.get());
-    spin->SetParent(form.get());
+    auto* box = Add<TCheckBox>();
+    auto* first = Add<TRadioButton>();
+    auto* second = Add<TRadioButton>();
+    auto* spin = Add<TSpinEdit>();
     int changes = 0;
     spin->OnChange = [&](TObject*) {
         ++changes;
@@ -402,9 +398,7 @@ TEST_F(Controls, CheckBoxRadioButtonsAndSpinEditKeepTheirWindowsTruthful) {
 }
 
 TEST_F(Controls, RightClickOnAGraphicChildAsksItForItsContextPopup) {
-    auto* label = new TLabel(form.get());
-    label->SetParent(form.get());
-    label->SetBounds(10, 10, 100, 20);
+    auto* label = Add<TLabel>(10, 10, 100, 20);
     int clicks = 0, popups = 0;
     label->OnClick = [&](TObject*) { ++clicks; };
     label->OnContextPopup = [&](TObject*, POINT at, bool& handled) {
@@ -424,8 +418,7 @@ TEST_F(Controls, RightClickOnAGraphicChildAsksItForItsContextPopup) {
 }
 
 TEST_F(Controls, TreeNodesWalkInOrderAfterARemoval) {
-    auto* tree = new TTreeView(form.get());
-    tree->SetParent(form.get());
+    auto* tree = Add<TTreeView>();
     std::vector<TTreeNode*> nodes;
     for (const wchar_t* text : {L"a", L"b", L"c", L"d"}) nodes.push_back(tree->Items().AddChild(nullptr, text));
     auto walk = [&] {
@@ -446,8 +439,7 @@ TEST_F(Controls, TreeNodesWalkInOrderAfterARemoval) {
 TEST_F(Controls, NotifyLikeSkinMarkerToAFormIsIgnored) {
     HWND window = form->Handle();
     EXPECT_EQ(SendMessageA(window, CN_NOTIFY, 0, kSkinAppliedMarker), 0);
-    auto* tree = new TTreeView(form.get());
-    tree->SetParent(form.get());
+    auto* tree = Add<TTreeView>();
     EXPECT_EQ(SendMessageA(tree->Handle(), CN_NOTIFY, 0, kSkinAppliedMarker), 0);
 }
 
@@ -528,14 +520,9 @@ void Linger() {
 }
 
 TEST_F(Controls, RealMouseEntersAndLeavesWindowedAndGraphicControlsInOrder) {
-    auto* first = new TPanel(form.get());
-    first->SetParent(form.get());
-    first->SetBounds(20, 20, 100, 60);
-    auto* second = new TPanel(form.get());
-    second->SetParent(form.get());
-    second->SetBounds(140, 20, 100, 60);
-    auto* label = new TLabel(form.get());
-    label->SetParent(form.get());
+    auto* first = Add<TPanel>(20, 20, 100, 60);
+    auto* second = Add<TPanel>(140, 20, 100, 60);
+    auto* label = Add<TLabel>();
     label->SetAutoSize(false);
     label->SetBounds(20, 120, 100, 20);
     label->SetCaption(L"label");
@@ -582,18 +569,10 @@ TEST_F(Controls, RealMouseEntersAndLeavesWindowedAndGraphicControlsInOrder) {
 }
 
 TEST_F(Controls, FocusMovingBetweenEditsTellsTheFirstItWasLeftAndEveryControlOfTheChange) {
-    auto* first = new TEdit(form.get());
-    first->SetParent(form.get());
-    first->SetBounds(10, 10, 100, 22);
-    auto* group = new TGroupBox(form.get());
-    group->SetParent(form.get());
-    group->SetBounds(10, 40, 200, 80);
-    auto* second = new TEdit(form.get());
-    second->SetParent(group);
-    second->SetBounds(10, 20, 100, 22);
-    auto* label = new TLabel(form.get());
-    label->SetParent(group);
-    label->SetBounds(120, 20, 60, 13);
+    auto* first = Add<TEdit>(10, 10, 100, 22);
+    auto* group = Add<TGroupBox>(10, 40, 200, 80);
+    auto* second = Add<TEdit>(10, 20, 100, 22, group);
+    auto* label = Add<TLabel>(120, 20, 60, 13, group);
     form->Show();
     SetForegroundWindow(form->Handle());
     first->SetFocus();
@@ -631,12 +610,9 @@ TEST_F(Controls, FocusMovingBetweenEditsTellsTheFirstItWasLeftAndEveryControlOfT
 }
 
 TEST_F(Controls, BiDiModeIsPublishedAndFollowsTheParentUntilSet) {
-    auto* group = new TGroupBox(form.get());
-    group->SetParent(form.get());
-    auto* check = new TCheckBox(form.get());
-    check->SetParent(group);
-    auto* bar = new TStatusBar(form.get());
-    bar->SetParent(form.get());
+    auto* group = Add<TGroupBox>();
+    auto* check = Add<TCheckBox>(group);
+    auto* bar = Add<TStatusBar>();
     TStatusPanel* panel = bar->Panels().Add();
     TStatusPanel* own = bar->Panels().Add();
     own->SetBiDiMode(TBiDiMode::bdRightToLeftReadingOnly);

@@ -28,9 +28,24 @@ std::string FileBytes(const std::wstring& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+void WriteBytes(const std::wstring& path, const std::string& bytes) {
+    std::ofstream file(WideToCodePage(path, CP_ACP), std::ios::binary);
+    file << bytes;
+}
+
+// A file in the temporary folder, gone again when the test ends however it ends.
+struct ScratchFile {
+    explicit ScratchFile(const wchar_t* name) : path(TempFile(name)) {}
+    ScratchFile(const wchar_t* name, const std::string& bytes) : ScratchFile(name) { WriteBytes(path, bytes); }
+    ~ScratchFile() { DeleteFileW(path.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::wstring path;
+};
+
 TEST(IniFile, WritesGoStraightToTheFileAndAreSharedByEveryObject) {
-    std::wstring path = TempFile(L"toolkit_ini_test.ini");
-    TIniFile first(path), second(path);
+    ScratchFile file(L"toolkit_ini_test.ini");
+    TIniFile first(file.path), second(file.path);
     EXPECT_EQ(first.ReadString(L"udp", L"udp", L"none"), L"none");  // a missing file reads as empty
     first.WriteString(L"udp", L"udp", L"4001");
     EXPECT_EQ(second.ReadString(L"udp", L"udp", L""), L"4001");
@@ -38,16 +53,10 @@ TEST(IniFile, WritesGoStraightToTheFileAndAreSharedByEveryObject) {
     EXPECT_EQ(second.ReadInteger(L"udp", L"missing", 7), 7);
     for (const wchar_t* key : {L"c", L"a", L"b"}) second.WriteString(L"\x670d\x52a1\x5668", key, L"x");  // 服务器
     EXPECT_EQ(first.ReadSection(L"\x670d\x52a1\x5668"), (std::vector<std::wstring>{L"c", L"a", L"b"}));
-    EXPECT_NE(FileBytes(path).find("[\xB7\xFE\xCE\xF1\xC6\xF7]"), std::string::npos) << "section not in GBK bytes";
+    EXPECT_NE(FileBytes(file.path).find("[\xB7\xFE\xCE\xF1\xC6\xF7]"), std::string::npos) << "section not in GBK bytes";
     first.EraseSection(L"\x670d\x52a1\x5668");
     EXPECT_FALSE(second.SectionExists(L"\x670d\x52a1\x5668"));
     EXPECT_TRUE(second.ValueExists(L"udp", L"UDP"));
-    DeleteFileW(path.c_str());
-}
-
-void WriteBytes(const std::wstring& path, const std::string& bytes) {
-    std::ofstream file(WideToCodePage(path, CP_ACP), std::ios::binary);
-    file << bytes;
 }
 
 // "新闻" (news) in GBK and in UTF-8.
@@ -72,42 +81,39 @@ TEST(XmlDocument, LoadsEveryEncodingToTheSameText) {
         {"BOM", "\xEF\xBB\xBF" + body + kNewsUtf8 + "</ChannelName></channel></root>", L""},
         {"no declaration", body + kNewsUtf8 + "</ChannelName></channel></root>", L""},
     };
-    std::wstring path = TempFile(L"toolkit_xml_load.xml");
+    ScratchFile file(L"toolkit_xml_load.xml");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(path, c.bytes);
+        WriteBytes(file.path, c.bytes);
         TXMLDocument document(nullptr);
-        document.LoadFromFile(path);
+        document.LoadFromFile(file.path);
         EXPECT_EQ(document.Encoding(), c.encoding);
         EXPECT_EQ(document.DocumentElement().Child(L"channel").Child(L"ChannelName").Text(), kNews);
         XmlNode link = document.SelectSingleNode(L"root/channel[ChannelName=" + XPathLiteral(kNews) + L"]");
         EXPECT_FALSE(link.IsEmpty());
     }
-    DeleteFileW(path.c_str());
 }
 
 TEST(XmlDocument, SavesGb2312AsGbkBytesUnderTheDeclaration) {
-    std::wstring path = TempFile(L"toolkit_xml_save.xml");
-    WriteBytes(path, "<?xml version=\"1.0\" encoding=\"GB2312\"?><scj/>");
+    ScratchFile file(L"toolkit_xml_save.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?><scj/>");
     TXMLDocument document(nullptr);
-    document.LoadFromFile(path);
+    document.LoadFromFile(file.path);
     XmlNode added = document.DocumentElement().AddChild(L"pd");
     added.SetAttribute(L"id", kNews);
-    document.SaveToFile(path);
-    std::string bytes = FileBytes(path);
+    document.SaveToFile(file.path);
+    std::string bytes = FileBytes(file.path);
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"GB2312\"?>", 0), 0u);
     EXPECT_NE(bytes.find(kNewsGbk), std::string::npos) << bytes;
     TXMLDocument again(nullptr);
-    again.LoadFromFile(path);
+    again.LoadFromFile(file.path);
     EXPECT_EQ(again.SelectSingleNode(L"//pd[@id=\"" + std::wstring(kNews) + L"\"]").Attribute(L"id"), kNews);
-    DeleteFileW(path.c_str());
 }
 
 TEST(XmlDocument, DeclarationKeepsTheFileEncodingAndIsWrittenOnce) {
-    std::wstring path = TempFile(L"toolkit_xml_declaration.xml");
-    WriteBytes(path, "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<!-- kept -->\r\n<scj/>");
+    ScratchFile file(L"toolkit_xml_declaration.xml",
+                     "<?xml version=\"1.0\" encoding=\"GB2312\"?>\r\n<!-- kept -->\r\n<scj/>");
     TXMLDocument document(nullptr);
-    document.LoadFromFile(path);
+    document.LoadFromFile(file.path);
     XmlNode declaration = document.Node().FirstChild();
     ASSERT_FALSE(declaration.IsEmpty());
     EXPECT_EQ(declaration.NodeName(), L"xml");
@@ -115,12 +121,11 @@ TEST(XmlDocument, DeclarationKeepsTheFileEncodingAndIsWrittenOnce) {
     ASSERT_EQ(declaration.Raw()->get_xml(&xml), S_OK);
     EXPECT_NE(std::wstring(xml, SysStringLen(xml)).find(L"GB2312"), std::wstring::npos);
     SysFreeString(xml);
-    document.SaveToFile(path);
-    std::string bytes = FileBytes(path);
+    document.SaveToFile(file.path);
+    std::string bytes = FileBytes(file.path);
     EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"GB2312\"?>", 0), 0u);
     EXPECT_EQ(bytes.find("<?xml", 1), std::string::npos) << bytes;  // one declaration only
     EXPECT_NE(bytes.find("<!-- kept -->"), std::string::npos);
-    DeleteFileW(path.c_str());
 }
 
 TEST(XmlDocument, BadInputGivesErrorsNotCrashes) {
@@ -133,10 +138,8 @@ TEST(XmlDocument, BadInputGivesErrorsNotCrashes) {
     EXPECT_THROW(document.DocumentElement().Child(L"missing"), EXMLDocError);
     EXPECT_TRUE(document.DocumentElement().FindChild(L"missing").IsEmpty());
     EXPECT_THROW(document.LoadFromXml(L"<root><unclosed></root>"), EXMLDocError);
-    std::wstring path = TempFile(L"toolkit_xml_bad.xml");
-    WriteBytes(path, "<?xml version=\"1.0\" encoding=\"GB2312\"?><r>\xFF\xFF</r>");
-    EXPECT_THROW(document.LoadFromFile(path), EXMLDocError);
-    DeleteFileW(path.c_str());
+    ScratchFile file(L"toolkit_xml_bad.xml", "<?xml version=\"1.0\" encoding=\"GB2312\"?><r>\xFF\xFF</r>");
+    EXPECT_THROW(document.LoadFromFile(file.path), EXMLDocError);
 }
 
 class SyncWorker : public TThread {

@@ -16,6 +16,31 @@ void ReleaseAndClear(T*& pointer) {
     if (pointer != nullptr) pointer->Release();
     pointer = nullptr;
 }
+
+// A string argument whose copy of the text is freed however the call that takes it ends.
+class StringVariant {
+public:
+    explicit StringVariant(const std::wstring& text) {
+        VariantInit(&value);
+        value.vt = VT_BSTR;
+        value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    }
+    ~StringVariant() { VariantClear(&value); }
+    StringVariant(const StringVariant&) = delete;
+    StringVariant& operator=(const StringVariant&) = delete;
+    VARIANT value;
+};
+
+// Converts a property's value to `type`, reads it with read(converted, value) and clears it;
+// a value that does not convert throws once it is cleared.
+template <class Read>
+auto ReadConverted(VARIANT& value, VARTYPE type, Read read) {
+    HRESULT hr = VariantChangeType(&value, &value, 0, type);
+    auto result = read(SUCCEEDED(hr), value);
+    VariantClear(&value);
+    ThrowIfFailed(hr);
+    return result;
+}
 }  // namespace
 
 TK_CLASS_INFO(TOleControl, TWinControl)
@@ -184,27 +209,14 @@ std::wstring TOleControl::GetWideStringProp(DISPID id) {
 }
 
 void TOleControl::SetWideStringProp(DISPID id, const std::wstring& text) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    try {
-        SetProperty(id, value);
-    } catch (...) {
-        VariantClear(&value);
-        throw;
-    }
-    VariantClear(&value);
+    StringVariant argument(text);
+    SetProperty(id, argument.value);
 }
 
 int TOleControl::GetIntegerProp(DISPID id) {
     VARIANT value;
     GetProperty(id, value);
-    HRESULT hr = VariantChangeType(&value, &value, 0, VT_I4);
-    int result = SUCCEEDED(hr) ? value.lVal : 0;
-    VariantClear(&value);
-    ThrowIfFailed(hr);
-    return result;
+    return ReadConverted(value, VT_I4, [](bool converted, const VARIANT& v) { return converted ? v.lVal : 0; });
 }
 
 void TOleControl::SetIntegerProp(DISPID id, int number) {
@@ -218,11 +230,8 @@ void TOleControl::SetIntegerProp(DISPID id, int number) {
 bool TOleControl::GetWordBoolProp(DISPID id) {
     VARIANT value;
     GetProperty(id, value);
-    HRESULT hr = VariantChangeType(&value, &value, 0, VT_BOOL);
-    bool result = SUCCEEDED(hr) && value.boolVal != VARIANT_FALSE;
-    VariantClear(&value);
-    ThrowIfFailed(hr);
-    return result;
+    return ReadConverted(value, VT_BOOL,
+                         [](bool converted, const VARIANT& v) { return converted && v.boolVal != VARIANT_FALSE; });
 }
 
 void TOleControl::SetWordBoolProp(DISPID id, bool flag) {
@@ -238,17 +247,8 @@ void TOleControl::CallMethod(DISPID id) {
 }
 
 void TOleControl::CallMethod(DISPID id, const std::wstring& argument) {
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocStringLen(argument.data(), static_cast<UINT>(argument.size()));
-    try {
-        InvokeMethod(id, &value, 1, nullptr);
-    } catch (...) {
-        VariantClear(&value);
-        throw;
-    }
-    VariantClear(&value);
+    StringVariant value(argument);
+    InvokeMethod(id, &value.value, 1, nullptr);
 }
 
 }  // namespace tk

@@ -38,19 +38,19 @@ void TTreeNode::Delete() {
 }
 
 void TTreeNode::Expand(bool recurse) {
-    TTreeView* tree = owner_->Owner();
-    if (item_ != nullptr && tree->HandleAllocated())
-        SendMessageW(tree->Handle(), TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item_));
-    if (recurse)
-        for (auto& child : children_) child->Expand(true);
+    SendExpand(TVE_EXPAND, recurse);
 }
 
 void TTreeNode::Collapse(bool recurse) {
+    SendExpand(TVE_COLLAPSE, recurse);
+}
+
+void TTreeNode::SendExpand(UINT action, bool recurse) {
     TTreeView* tree = owner_->Owner();
     if (item_ != nullptr && tree->HandleAllocated())
-        SendMessageW(tree->Handle(), TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item_));
+        SendMessageW(tree->Handle(), TVM_EXPAND, action, reinterpret_cast<LPARAM>(item_));
     if (recurse)
-        for (auto& child : children_) child->Collapse(true);
+        for (auto& child : children_) child->SendExpand(action, true);
 }
 
 TTreeNode* TTreeNodes::Add(TTreeNode* sibling, const std::wstring& text) {

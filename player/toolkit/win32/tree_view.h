@@ -37,6 +37,8 @@ public:
 
 private:
     friend class TTreeNodes;
+    // Expand and Collapse: `action` is TVE_EXPAND or TVE_COLLAPSE.
+    void SendExpand(UINT action, bool recurse);
     TTreeNodes* owner_;
     TTreeNode* parent_;
     std::wstring text_;

@@ -573,18 +573,6 @@ void TWinControl::Dispatch(TMessage& message) {
                 return;
             }
             break;
-        case WM_COMMAND:
-        case WM_NOTIFY:
-        case WM_DRAWITEM:
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-        case WM_CTLCOLORBTN:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORSTATIC:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORSCROLLBAR:
-            if (ReflectToChild(message)) return;
-            break;
         case WM_WINDOWPOSCHANGED: {
             auto* pos = reinterpret_cast<WINDOWPOS*>(message.LParam);
             if ((pos->flags & SWP_NOMOVE) == 0) {
@@ -622,6 +610,8 @@ void TWinControl::Dispatch(TMessage& message) {
             return;
         }
         default:
+            // Notifications from child windows go back to the control that sent them.
+            if (ReflectToChild(message)) return;
             break;
     }
     TControl::Dispatch(message);
