@@ -165,16 +165,8 @@ void TSkinScrollbar::PaintBorder(HDC dc) {
 }
 
 void TSkinScrollbar::PaintCorner(HDC dc) {
-    if (HorzBar == nullptr || VertBar == nullptr || !HorzBar->Shown || !VertBar->Shown) return;
-    // The bars' rectangles are in client coordinates; the DC is the whole window's. The offset is
-    // the border's real width, so a control without a border gets its corner in the right place.
-    RECT window{};
-    POINT client{0, 0};
-    if (!GetWindowRect(Handle, &window) || !ClientToScreen(Handle, &client)) return;
-    const int dx = client.x - window.left, dy = client.y - window.top;
-    const RECT corner{VertBar->BarRect.left + dx, HorzBar->BarRect.top + dy, VertBar->BarRect.right + dx,
-                      HorzBar->BarRect.bottom + dy};
-    FillSkinColor(dc, corner);
+    RECT corner;
+    if (PanelCorner(HorzBar, VertBar, Handle, corner)) FillSkinColor(dc, corner);
 }
 
 void TSkinScrollbar::PaintSkin(HDC dc, const RECT&) {

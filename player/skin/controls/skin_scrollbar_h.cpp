@@ -59,16 +59,8 @@ void TSkinScrollbarH::AfterDefault(tk::TMessage& message) {
 void TSkinScrollbarH::PaintSkin(HDC dc, const RECT&) {
     for (TWScrollbar* bar : {HorzBar, VertBar})
         if (bar != nullptr && bar->Shown) bar->Repaint();
-    if (HorzBar == nullptr || VertBar == nullptr || !HorzBar->Shown || !VertBar->Shown) return;
-    // The bars' rectangles are in client coordinates, the DC is the whole window's: the offset is
-    // the window's real border.
-    RECT window{};
-    POINT client{0, 0};
-    if (!GetWindowRect(Handle, &window) || !ClientToScreen(Handle, &client)) return;
-    const int dx = client.x - window.left, dy = client.y - window.top;
-    const RECT corner{VertBar->BarRect.left + dx, HorzBar->BarRect.top + dy, VertBar->BarRect.right + dx,
-                      HorzBar->BarRect.bottom + dy};
-    FillSkinColor(dc, corner);
+    RECT corner;
+    if (PanelCorner(HorzBar, VertBar, Handle, corner)) FillSkinColor(dc, corner);
 }
 
 }  // namespace skin

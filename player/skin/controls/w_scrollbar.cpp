@@ -406,4 +406,14 @@ void FreePanels(TWScrollbar*& horz, TWScrollbar*& vert) {
     vert = nullptr;
 }
 
+bool PanelCorner(const TWScrollbar* horz, const TWScrollbar* vert, HWND window, RECT& corner) {
+    if (horz == nullptr || vert == nullptr || !horz->Shown || !vert->Shown) return false;
+    RECT outer{};
+    POINT client{0, 0};
+    if (!GetWindowRect(window, &outer) || !ClientToScreen(window, &client)) return false;
+    const int dx = client.x - outer.left, dy = client.y - outer.top;
+    corner = RECT{vert->BarRect.left + dx, horz->BarRect.top + dy, vert->BarRect.right + dx, horz->BarRect.bottom + dy};
+    return true;
+}
+
 }  // namespace skin

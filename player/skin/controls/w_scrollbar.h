@@ -107,5 +107,9 @@ private:
 void PlacePanels(TWScrollbar* horz, TWScrollbar* vert, HWND window);
 void HidePanels(TWScrollbar* horz, TWScrollbar* vert);
 void FreePanels(TWScrollbar*& horz, TWScrollbar*& vert);
+// The square between both shown panels in the coordinates of the window's own DC (the bars'
+// rectangles are in client coordinates; the offset is the window's real border, so a window
+// without a border gets its corner in the right place). False when there is no such square.
+bool PanelCorner(const TWScrollbar* horz, const TWScrollbar* vert, HWND window, RECT& corner);
 
 }  // namespace skin

@@ -41,6 +41,27 @@ TWinSkinMenu::~TWinSkinMenu() {
     if (MenuLoop().Current == this) MenuLoop().Current = nullptr;
 }
 
+// A button for the item at `position` of the window's menu, as that menu describes it; none when
+// the item cannot be read.
+std::unique_ptr<TMenuBtn> TWinSkinMenu::ButtonOfMenuItem(int position) {
+    wchar_t text[kTextBufferLength] = {};
+    MENUITEMINFOW info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = kTextBufferLength;
+    if (!GetMenuItemInfoW(MenuHandle, static_cast<UINT>(position), TRUE, &info)) return nullptr;
+    text[kTextBufferLength - 1] = 0;
+    auto button = std::make_unique<TMenuBtn>(Form, this);
+    button->Index = static_cast<int>(Buttons.size());
+    button->Submenu = info.hSubMenu;
+    button->Enabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;
+    button->Visible = true;
+    button->Command = info.wID;
+    button->Caption = text;
+    return button;
+}
+
 void TWinSkinMenu::BuildFromWindowMenu() {
     HWND window = Form->WindowHandle();
     // Once taken off the window the handle is remembered, so a rebuild (the menu changed while
@@ -54,23 +75,10 @@ void TWinSkinMenu::BuildFromWindowMenu() {
     FreeButtons(*this);
     const int count = GetMenuItemCount(MenuHandle);
     for (int position = 0; position < count; ++position) {
-        wchar_t text[kTextBufferLength] = {};
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = kTextBufferLength;
-        if (!GetMenuItemInfoW(MenuHandle, static_cast<UINT>(position), TRUE, &info)) continue;
-        text[kTextBufferLength - 1] = 0;
-        auto button = std::make_unique<TMenuBtn>(Form, this);
-        button->Index = static_cast<int>(Buttons.size());
-        button->Submenu = info.hSubMenu;
-        button->Enabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;
-        button->Visible = true;
-        button->Command = info.wID;
-        button->Caption = text;
+        std::unique_ptr<TMenuBtn> button = ButtonOfMenuItem(position);
+        if (button == nullptr) continue;
         if (Menu != nullptr)
-            if (tk::TMenuItem* item = Menu->FindItem(info.wID, tk::TFindItemKind::fkCommand))
+            if (tk::TMenuItem* item = Menu->FindItem(button->Command, tk::TFindItemKind::fkCommand))
                 TakeToolkitItem(*button, *item);
         Buttons.push_back(std::move(button));
     }
@@ -85,23 +93,10 @@ void TWinSkinMenu::RebuildForMdi() {
     FreeButtons(*this);
     const int count = GetMenuItemCount(MenuHandle);
     for (int position = 0; position < count; ++position) {
-        wchar_t text[kTextBufferLength] = {};
-        MENUITEMINFOW info = {};
-        info.cbSize = sizeof info;
-        info.fMask = MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_FTYPE | MIIM_STRING;
-        info.dwTypeData = text;
-        info.cch = kTextBufferLength;
-        if (!GetMenuItemInfoW(MenuHandle, static_cast<UINT>(position), TRUE, &info)) continue;
-        text[kTextBufferLength - 1] = 0;
-        auto button = std::make_unique<TMenuBtn>(Form, this);
-        button->Index = static_cast<int>(Buttons.size());
-        button->Submenu = info.hSubMenu;
-        button->Enabled = (info.fState & (MFS_GRAYED | MFS_DISABLED)) == 0;
-        button->Visible = true;
-        button->Command = info.wID;
-        button->Caption = text;
+        std::unique_ptr<TMenuBtn> button = ButtonOfMenuItem(position);
+        if (button == nullptr) continue;
         if (Menu != nullptr && !button->Caption.empty())
-            if (tk::TMenuItem* item = Menu->FindItem(info.wID, tk::TFindItemKind::fkCommand)) {
+            if (tk::TMenuItem* item = Menu->FindItem(button->Command, tk::TFindItemKind::fkCommand)) {
                 button->Caption = item->Caption();
                 button->Enabled = item->Enabled();
                 button->Command = item->Command();

@@ -87,6 +87,9 @@ public:
 
     INcHost* Form;
     TSkinData* SkinData;
+
+private:
+    std::unique_ptr<TMenuBtn> ButtonOfMenuItem(int position);
 };
 
 }  // namespace skin
