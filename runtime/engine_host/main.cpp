@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine_tick.h"
+#include "fault_exit.h"
 #include "host_options.h"
 #include "host_session.h"
 #include "json_line.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    EndProcessOnUnhandledFault();
     LoadEngineTickOffset();
     HostOptions options;
     std::string error;
