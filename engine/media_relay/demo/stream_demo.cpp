@@ -19,9 +19,8 @@
 #include "io/core_timer.h"
 #include "piece_builder.h"
 #include "pieces/stream_buffer.h"
-#include "pieces/stream_buffer_owner.h"
 #include "serving/stream_server.h"
-#include "session/stats_block.h"
+#include "stand_alone_buffer_owner.h"
 #include "test_binding.h"
 
 namespace {
@@ -37,17 +36,6 @@ struct Options {
     uint32_t prefill_ms = 30000;
     uint32_t seconds = 120;
     uint32_t header_tail = 0;  // bytes of the file's start appended to the HTTP head
-};
-
-class DemoOwner : public CStreamBufferOwner {
-public:
-    DemoOwner() : m_stats(stats_block::kSize, 0) {}
-    uint8_t* StatsBlock() override { return m_stats.data(); }
-    bool IsLiveTransfer(CPeerTransfer*) override { return false; }
-    void RequestPiece(CPeerTransfer*, uint32_t, uint32_t) override {}
-
-private:
-    std::vector<uint8_t> m_stats;
 };
 
 // Cuts the file into pieces and hands each to the buffer once its time has come.
@@ -151,7 +139,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    DemoOwner owner;
+    StandAloneBufferOwner owner;
     CStreamBuffer buffer(&owner);
     CStreamServer server(&buffer, static_cast<uint16_t>(options.port));
     buffer.SetStreamServer(&server);

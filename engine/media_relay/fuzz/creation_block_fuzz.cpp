@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "field_sink.h"
+#include "links/link_entry.h"
 #include "packets/wire_bytes.h"
 #include "session/relay_param_block.h"
 
@@ -23,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Touch(static_cast<uint32_t>(std::strlen(params.text1) + std::strlen(params.text2)) + params.type_one_word +
           static_cast<uint32_t>(params.udp_socket));
     for (uint32_t i = 0; i < params.link_count; ++i) {
-        uint8_t* entry = params.link_entries + i * relay_param::kLinkEntrySize;
+        uint8_t* entry = params.link_entries + i * kLinkEntrySize;
         relay_param::FillOwnReportValues(entry, 0x0100007F, 3040, 6171);
-        Touch(ReadU32(entry + relay_param::kLinkReportIPv4));
+        Touch(ReadLinkEntry(entry).report_ipv4);
     }
     for (uint32_t i = 0; i < params.source_count; ++i) {
         Touch(ReadU32(params.source_peers + i * relay_param::kSourcePeerSize + 4));

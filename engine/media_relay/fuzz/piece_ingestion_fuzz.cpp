@@ -13,20 +13,16 @@
 #include "packets/wire_bytes.h"
 #include "pieces/piece.h"
 #include "pieces/stream_buffer.h"
-#include "pieces/stream_buffer_owner.h"
 #include "serving/http_stream_session.h"
 #include "serving/stream_server.h"
 #include "session/stats_block.h"
+#include "stand_alone_buffer_owner.h"
 
 namespace {
 
-class Owner : public CStreamBufferOwner {
+class Owner : public StandAloneBufferOwner {
 public:
-    Owner() : stats(stats_block::kSize, 0) {}
-    uint8_t* StatsBlock() override { return stats.data(); }
     bool IsLiveTransfer(CPeerTransfer*) override { return true; }
-    void RequestPiece(CPeerTransfer*, uint32_t, uint32_t) override {}
-    std::vector<uint8_t> stats;
 };
 
 class Input {

@@ -27,6 +27,7 @@
 #include "session/relay_param_block.h"
 #include "session/relay_session.h"
 #include "session/sys_info_fields.h"
+#include "socket_address.h"
 
 namespace {
 
@@ -59,20 +60,16 @@ LinkEntry Server(uint8_t last, uint16_t port, uint8_t kind) {
 const LinkEntry kUdpServer = Server(10, 9000, kLinkUdp);
 const LinkEntry kRequestServer = Server(11, 9001, kLinkRequest);
 
-NetSockAddr SocketAddress(uint32_t ipv4, uint16_t port) {
-    NetSockAddr a{};
-    a.family = 2;
-    a.port_be = static_cast<uint16_t>((port >> 8) | (port << 8));
-    a.addr_be = ipv4;
-    return a;
-}
-
 // Senders: both link servers, the source peer, this host itself, other peers and a zero address.
 std::vector<NetSockAddr> Senders() {
-    return {ServerSocketAddress(kUdpServer),        ServerSocketAddress(kRequestServer),
-            SocketAddress(IPv4(10, 1, 0, 1), 9101), SocketAddress(IPv4(127, 0, 0, 5), kOwnUdp),
-            SocketAddress(IPv4(10, 1, 0, 2), 9102), SocketAddress(IPv4(10, 1, 0, 3), 9103),
-            SocketAddress(IPv4(192, 168, 7, 9), 1), SocketAddress(0, 0)};
+    return {ServerSocketAddress(kUdpServer),
+            ServerSocketAddress(kRequestServer),
+            TestSocketAddress(IPv4(10, 1, 0, 1), 9101),
+            TestSocketAddress(IPv4(127, 0, 0, 5), kOwnUdp),
+            TestSocketAddress(IPv4(10, 1, 0, 2), 9102),
+            TestSocketAddress(IPv4(10, 1, 0, 3), 9103),
+            TestSocketAddress(IPv4(192, 168, 7, 9), 1),
+            TestSocketAddress(0, 0)};
 }
 
 // Network buffers the session has been handed and not yet freed: data pointer to allocation.
@@ -120,7 +117,7 @@ struct Fixture {
         WriteU32(&block[relay_param::kTypeOneWord], 0x01020304);
         WriteU16(&block[relay_param::kLinkCount], 2);
         WriteLinkEntry(&block[relay_param::kLinkEntries], kUdpServer);
-        WriteLinkEntry(&block[relay_param::kLinkEntries + relay_param::kLinkEntrySize], kRequestServer);
+        WriteLinkEntry(&block[relay_param::kLinkEntries + kLinkEntrySize], kRequestServer);
         WriteU32(&block[relay_param::kSourceCount], 1);
         uint8_t* source = &block[relay_param::kSourcePeers];
         WriteIPv4(source, IPv4(10, 1, 0, 1));

@@ -95,6 +95,7 @@ void CNetSocket::SetSink(CSocketEventSink* sink) {
     m_sink = sink ? sink : &CSocketEventSink::Null();
 }
 
-void CNetSocket::DropLastError() {
-    (void)platform::LastError();
+bool CNetSocket::Succeeded(int result) {
+    if (!result) (void)platform::LastError();
+    return result != 0;
 }

@@ -45,8 +45,9 @@ public:
     CSocketEventSink* Sink() const { return m_sink; }
 
 protected:
-    // Reads and drops the platform's socket error after a refused call.
-    static void DropLastError();
+    // Whether a library call that answers nonzero on success worked; after a refusal the
+    // platform's socket error is read and dropped.
+    static bool Succeeded(int result);
     // Hands one event of a connection to the sink: data (buffer freed afterwards), close,
     // connect result. The sink may delete this socket inside any call, so nothing of the
     // object is touched after it.

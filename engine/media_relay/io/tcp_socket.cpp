@@ -17,13 +17,9 @@ int CTcpSocket::OnMessage(FrameworkMessage* msg) {
 }
 
 bool CTcpSocket::Send(const void* data, uint32_t length) {
-    int result = NetSend(m_id, data, length);
-    if (!result) DropLastError();
-    return result != 0;
+    return Succeeded(NetSend(m_id, data, length));
 }
 
 bool CTcpSocket::StartReceive() {
-    int result = NetStartReceive(m_id);
-    if (!result) DropLastError();
-    return result != 0;
+    return Succeeded(NetStartReceive(m_id));
 }

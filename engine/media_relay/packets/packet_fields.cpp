@@ -2,33 +2,24 @@
 
 #include "packets/wire_bytes.h"
 
-namespace {
-constexpr uint32_t kReservedOffset = 0;
-constexpr uint32_t kSendRateOffset = 2;
-constexpr uint32_t kFreeSlotsOffset = 4;
-constexpr uint32_t kOutgoingOffset = 5;
-constexpr uint32_t kIncomingOffset = 6;
-constexpr uint32_t kLossOffset = 7;
-}  // namespace
-
 StatusRecord ReadStatusRecord(const uint8_t* bytes) {
     StatusRecord r;
-    r.reserved = ReadU16(bytes + kReservedOffset);
-    r.send_rate_k = ReadU16(bytes + kSendRateOffset);
-    r.free_slots = bytes[kFreeSlotsOffset];
-    r.outgoing = bytes[kOutgoingOffset];
-    r.incoming = bytes[kIncomingOffset];
-    r.loss_percent = bytes[kLossOffset];
+    r.reserved = ReadU16(bytes + kStatusReserved);
+    r.send_rate_k = ReadU16(bytes + kStatusSendRateK);
+    r.free_slots = bytes[kStatusFreeSlots];
+    r.outgoing = bytes[kStatusOutgoing];
+    r.incoming = bytes[kStatusIncoming];
+    r.loss_percent = bytes[kStatusLossPercent];
     return r;
 }
 
 void WriteStatusRecord(uint8_t* bytes, const StatusRecord& record) {
-    WriteU16(bytes + kReservedOffset, record.reserved);
-    WriteU16(bytes + kSendRateOffset, record.send_rate_k);
-    bytes[kFreeSlotsOffset] = record.free_slots;
-    bytes[kOutgoingOffset] = record.outgoing;
-    bytes[kIncomingOffset] = record.incoming;
-    bytes[kLossOffset] = record.loss_percent;
+    WriteU16(bytes + kStatusReserved, record.reserved);
+    WriteU16(bytes + kStatusSendRateK, record.send_rate_k);
+    bytes[kStatusFreeSlots] = record.free_slots;
+    bytes[kStatusOutgoing] = record.outgoing;
+    bytes[kStatusIncoming] = record.incoming;
+    bytes[kStatusLossPercent] = record.loss_percent;
 }
 
 PieceRange ReadPieceRange(const uint8_t* bytes) {

@@ -7,6 +7,16 @@
 constexpr uint32_t kStatusRecordSize = 8;
 constexpr uint32_t kPieceRangeSize = 8;
 
+// Offsets inside a status record.
+constexpr uint32_t kStatusReserved = 0;     // u16
+constexpr uint32_t kStatusSendRateK = 2;    // u16
+constexpr uint32_t kStatusFreeSlots = 4;    // u8
+constexpr uint32_t kStatusOutgoing = 5;     // u8
+constexpr uint32_t kStatusIncoming = 6;     // u8
+constexpr uint32_t kStatusLossPercent = 7;  // u8, the record's last byte
+
+static_assert(kStatusLossPercent + 1 == kStatusRecordSize);
+
 // A copy of the statistics block's own status record.
 struct StatusRecord {
     uint16_t reserved = 0;

@@ -3,17 +3,11 @@
 #include <algorithm>
 
 #include "engine_tick.h"
+#include "packets/own_packet_fields.h"
 #include "packets/wire_bytes.h"
+#include "session/stats_block.h"
 
 namespace {
-// Statistics block fields the pool reads and writes.
-constexpr uint32_t kOwnIPv4 = 652;
-constexpr uint32_t kOwnTcpPort = 656;
-constexpr uint32_t kOwnUdpPort = 658;
-constexpr uint32_t kCandidateCount = 824;
-constexpr uint32_t kMeasuredCount = 826;
-constexpr uint32_t kInUseCount = 828;
-
 uint32_t SaturatingAdd(uint32_t a, uint32_t b) {
     return a > UINT32_MAX - b ? UINT32_MAX : a + b;
 }
@@ -29,8 +23,7 @@ CPeerAddressPool::CPeerAddressPool(CPeerAddressPoolOwner* owner, uint32_t rest_m
 bool CPeerAddressPool::IsOwnAddress(const PeerAddress& address) const {
     const uint8_t* stats = m_owner ? m_owner->StatsBlock() : nullptr;
     if (!stats) return false;
-    return address.ipv4 == ReadIPv4(stats + kOwnIPv4) && address.tcp_port == ReadU16(stats + kOwnTcpPort) &&
-           address.udp_port == ReadU16(stats + kOwnUdpPort);
+    return address == own_fields::Address(stats);
 }
 
 bool CPeerAddressPool::Admissible(const PeerAddress& address) const {
@@ -211,7 +204,7 @@ void CPeerAddressPool::FileInUse(Node* node, uint32_t now) {
 void CPeerAddressPool::PublishCounts() {
     uint8_t* stats = m_owner ? m_owner->StatsBlock() : nullptr;
     if (!stats) return;
-    WriteU16(stats + kCandidateCount, CountField(CandidateCount()));
-    WriteU16(stats + kMeasuredCount, CountField(MeasuredCount()));
-    WriteU16(stats + kInUseCount, CountField(InUseCount()));
+    WriteU16(stats + stats_block::kCandidateCount, CountField(CandidateCount()));
+    WriteU16(stats + stats_block::kMeasuredCount, CountField(MeasuredCount()));
+    WriteU16(stats + stats_block::kInUseCount, CountField(InUseCount()));
 }

@@ -12,13 +12,9 @@ int CStreamSocket::OnMessage(FrameworkMessage* msg) {
 }
 
 bool CStreamSocket::Send(const void* data, uint32_t length) {
-    int result = NetStreamSend(m_id, data, length);
-    if (!result) DropLastError();
-    return result != 0;
+    return Succeeded(NetStreamSend(m_id, data, length));
 }
 
 bool CStreamSocket::StartReceive() {
-    int result = NetStreamStartReceive(m_id);
-    if (!result) DropLastError();
-    return result != 0;
+    return Succeeded(NetStreamStartReceive(m_id));
 }

@@ -7,6 +7,7 @@
 
 #include "engine_tables.h"
 #include "engine_tick.h"
+#include "links/link_entry.h"
 #include "links/link_manager.h"
 #include "message_ids.h"
 #include "packets/packet_header.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kComponentTypeLive = 1001;
-
 // The stream server's start arguments: paced sessions, 5 s window, 15 s lead.
 constexpr uint32_t kStreamMode = 1;
 constexpr uint32_t kStreamWindowMs = 5000;
@@ -43,14 +42,6 @@ constexpr uint32_t kHostList2Records = 536;
 // Datagram message words.
 constexpr uint32_t kSourceUdp = 0;
 constexpr uint32_t kSourceRequestReply = 1;
-
-enum PacketType : uint8_t {
-    kTypeJoinReply = 1,
-    kTypeAnnounceReply = 2,
-    kTypeStatusReply = 3,
-    kTypeHello = 'A',
-    kTypePeerList = 'B',
-};
 
 uint8_t* WordToPointer(uint32_t word) {
     return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(word));
@@ -242,20 +233,21 @@ bool CChannelSession::Receive(const FrameworkMessage& msg) {
 
 void CChannelSession::DispatchPacket(uint32_t source_kind, const NetSockAddr* sender, const uint8_t* packet,
                                      uint32_t length) {
+    // A link server's reply carries the type of the request it answers.
     switch (packet[kPacketTypeOffset]) {
-        case kTypeJoinReply:
+        case kPacketJoin:
             if (m_link_manager) m_link_manager->OnType1Reply(source_kind, sender, packet, length);
             break;
-        case kTypeAnnounceReply:
+        case kPacketAnnounce:
             if (m_link_manager) m_link_manager->OnType2Reply(source_kind, sender, packet, length);
             break;
-        case kTypeStatusReply:
+        case kPacketLinkStatus:
             if (m_link_manager) m_link_manager->OnType3Reply(source_kind, sender, packet, length);
             break;
-        case kTypeHello:
+        case kPacketHello:
             if (m_peer_exchange) m_peer_exchange->OnHello(sender, packet, length);
             break;
-        case kTypePeerList:
+        case kPacketPeerList:
             if (m_peer_exchange) m_peer_exchange->OnPeerList(sender, packet, length);
             break;
         default:

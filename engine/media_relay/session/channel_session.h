@@ -31,8 +31,8 @@ struct RelayParams;
 
 class CChannelSession : public CMessageObject, public CStreamBufferOwner, public CPeerAddressPoolOwner {
 public:
-    // Bytes of a link entry in the CreateParamBlock and in OnLinkState.
-    static constexpr uint32_t kLinkEntrySize = 16;
+    // The component type the module registers, published in the statistics block.
+    static constexpr uint32_t kComponentTypeLive = 1001;
     static constexpr uint32_t kMaxHostPeers = 64;
     static constexpr uint16_t kStreamServerPort = 8888;
 

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t COMPONENT_TYPE_LIVE = 1001;
-
 struct BindEngineLibraries {
     BindEngineLibraries() {
         BindCoreLibrary();
@@ -53,6 +51,7 @@ int ENGINE_CALL DestroyRelaySession(uint32_t handle) {
 }  // namespace
 
 ENGINE_EXPORT ModuleRegistration* ENGINE_CALL TS_XXXX(ModuleRegistration* registration) {
-    *registration = {kModuleInterfaceVersion, COMPONENT_TYPE_LIVE, &CreateRelaySession, &DestroyRelaySession};
+    *registration = {kModuleInterfaceVersion, CRelaySession::kComponentTypeLive, &CreateRelaySession,
+                     &DestroyRelaySession};
     return registration;
 }

@@ -65,10 +65,11 @@ bool ReadRelayParams(uint8_t* block, RelayParams* out) {
 }
 
 void FillOwnReportValues(uint8_t* entry, uint32_t own_ipv4, uint16_t own_tcp, uint16_t own_udp) {
-    const uint32_t report_ipv4 = ReadIPv4(entry + kLinkReportIPv4);
-    if (report_ipv4 == 0 || report_ipv4 == 0xFFFFFFFFu) WriteIPv4(entry + kLinkReportIPv4, own_ipv4);
-    if (ReadU16(entry + kLinkReportTcp) == 0) WriteU16(entry + kLinkReportTcp, own_tcp);
-    if (ReadU16(entry + kLinkReportUdp) == 0) WriteU16(entry + kLinkReportUdp, own_udp);
+    LinkEntry link = ReadLinkEntry(entry);
+    if (link.report_ipv4 == 0 || link.report_ipv4 == 0xFFFFFFFFu) link.report_ipv4 = own_ipv4;
+    if (link.report_tcp_port == 0) link.report_tcp_port = own_tcp;
+    if (link.report_udp_port == 0) link.report_udp_port = own_udp;
+    WriteLinkEntry(entry, link);
 }
 
 }  // namespace relay_param

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "links/link_entry.h"
 #include "outside_abi.h"
 
 namespace relay_param {
@@ -23,8 +24,7 @@ constexpr uint32_t kTextField = 64;
 constexpr uint32_t kTextMax = 63;       // characters used of a text
 constexpr uint32_t kTypeOneWord = 488;  // u32
 constexpr uint32_t kLinkCount = 808;    // u16
-constexpr uint32_t kLinkEntries = 812;  // 16 bytes each
-constexpr uint32_t kLinkEntrySize = 16;
+constexpr uint32_t kLinkEntries = 812;  // kLinkEntrySize bytes each (links/link_entry.h)
 constexpr uint32_t kLinkAreaEnd = 1068;
 constexpr uint32_t kMaxLinks = (kLinkAreaEnd - kLinkEntries) / kLinkEntrySize;  // 16
 constexpr uint32_t kSourceCount = 1068;                                         // u32
@@ -33,14 +33,6 @@ constexpr uint32_t kSourcePeerSize = 8;
 constexpr uint32_t kMaxSourcePeers = 64;
 // The length of the largest layout: every field above inside it.
 constexpr uint32_t kFullLength = kSourcePeers + kMaxSourcePeers * kSourcePeerSize;  // 1584
-
-// Link entry fields (offsets inside one entry).
-constexpr uint32_t kLinkServerIPv4 = 0;  // u32 network order
-constexpr uint32_t kLinkServerPort = 4;  // u16 host order
-constexpr uint32_t kLinkKind = 6;        // u8 0 UDP, 1 request
-constexpr uint32_t kLinkReportIPv4 = 8;  // u32; 0 or 0xFFFFFFFF = own
-constexpr uint32_t kLinkReportTcp = 12;  // u16; 0 = own
-constexpr uint32_t kLinkReportUdp = 14;  // u16; 0 = own
 
 struct RelayParams {
     uint32_t length = 0;  // bytes that may be read (and, for link entries, written)

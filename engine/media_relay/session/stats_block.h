@@ -30,19 +30,21 @@ constexpr uint32_t kSourceLow = 360;    // u32 lowest piece the source offers
 constexpr uint32_t kSourceHigh = 364;   // u32 highest piece the source offers
 constexpr uint32_t kSourceTick = 368;   // u32 tick of the last update of the range
 
-// This host's own peer record.
+// This host's own peer record, laid out as the head of a peer-table entry (peer_entry.h), so
+// that one reader makes a peer record of either (PeerRecordFromEntry).
 constexpr uint32_t kOwnPeerRecord = 628;
-constexpr uint32_t kOwnPeerId = 628;       // 16 bytes: the engine instance GUID
-constexpr uint32_t kOwnIPv4 = 652;         // u32, network order
-constexpr uint32_t kOwnTcpPort = 656;      // u16
-constexpr uint32_t kOwnUdpPort = 658;      // u16
-constexpr uint32_t kPublicIPv4 = 660;      // u32 as a link server saw it
-constexpr uint32_t kOwnStatus = 664;       // 8-byte own status record
-constexpr uint32_t kSendRateK = 666;       // u16 send rate / 1000
-constexpr uint32_t kFreeSlots = 668;       // u8 free transfer slots
-constexpr uint32_t kOutgoing = 669;        // u8
-constexpr uint32_t kIncoming = 670;        // u8
-constexpr uint32_t kLossPercent = 671;     // u8, last byte of the status record
+constexpr uint32_t kOwnPeerId = kOwnPeerRecord + kPeerEntryPeerId;           // 628, 16 bytes: the engine instance GUID
+constexpr uint32_t kOwnIPv4 = kOwnPeerRecord + kPeerEntryStatedIPv4;         // 652, u32, network order
+constexpr uint32_t kOwnTcpPort = kOwnPeerRecord + kPeerEntryTcpPort;         // 656, u16
+constexpr uint32_t kOwnUdpPort = kOwnPeerRecord + kPeerEntryUdpPort;         // 658, u16
+constexpr uint32_t kPublicIPv4 = kOwnPeerRecord + kPeerEntryConnectionIPv4;  // 660, u32 as a link server saw it
+constexpr uint32_t kOwnStatus = kOwnPeerRecord + kPeerEntryStatus;           // 664, 8-byte own status record
+constexpr uint32_t kSendRateK = kOwnStatus + kStatusSendRateK;               // 666, u16 send rate / 1000
+constexpr uint32_t kFreeSlots = kOwnStatus + kStatusFreeSlots;               // 668, u8 free transfer slots
+constexpr uint32_t kOutgoing = kOwnStatus + kStatusOutgoing;                 // 669, u8
+constexpr uint32_t kIncoming = kOwnStatus + kStatusIncoming;                 // 670, u8
+constexpr uint32_t kLossPercent = kOwnStatus + kStatusLossPercent;           // 671, u8
+
 constexpr uint32_t kFirstHeld = 672;       // u32 first data piece held
 constexpr uint32_t kLastHeld = 676;        // u32 last data piece held
 constexpr uint32_t kRateMeter = 680;       // 56-byte rate meter: bytes sent and received
@@ -75,7 +77,7 @@ constexpr uint16_t kStateLinked = 2;
 // The most free transfer slots the one-byte field at kFreeSlots announces.
 constexpr uint16_t kMaxFreeSlots = 127;
 
-static_assert(kOwnStatus + kStatusRecordSize == kFirstHeld && kLossPercent == kOwnStatus + 7);
+static_assert(kOwnStatus + kStatusRecordSize == kFirstHeld);
 static_assert(kRateMeter + kRateMeterSize <= kState);
 static_assert(kPeerTable + kPeerTableSize == kTargetPiece);
 static_assert(kWindowPiece + 4 == kSize);

@@ -24,7 +24,6 @@ constexpr uint32_t kConnectionLimitOffset = 36;  // u16, 50
 constexpr uint32_t kAddressCountOffset = 106;    // u16 local addresses listed from 108
 // The creation block's component type, read by the framework rather than the module.
 constexpr uint32_t kComponentTypeOffset = 136;
-constexpr uint32_t kLiveComponentType = 1001;
 
 }  // namespace
 
@@ -53,15 +52,14 @@ void RelayPeer::BuildCreationBlock() {
     m_block.assign(kFullLength, 0);
     uint8_t* b = m_block.data();
     WriteU32(b + kTotalLength, kFullLength);
-    WriteU32(b + kComponentTypeOffset, kLiveComponentType);
+    WriteU32(b + kComponentTypeOffset, CRelaySession::kComponentTypeLive);
     std::memcpy(b + kComponentGuid, m_config.channel, 16);
     WriteU32(b + kUdpSocket, static_cast<uint32_t>(m_host->UdpSocket()));
     WriteU32(b + kSysInfoBlock, ToWord(m_sys_info.data()));
     WriteU32(b + kCreateNetRequest, ToWord(reinterpret_cast<const void*>(HostStandIn::RequestFactory())));
     const uint32_t links = static_cast<uint32_t>(std::min<size_t>(m_config.links.size(), kMaxLinks));
     WriteU16(b + kLinkCount, static_cast<uint16_t>(links));
-    for (uint32_t i = 0; i < links; ++i)
-        WriteLinkEntry(b + kLinkEntries + relay_param::kLinkEntrySize * i, m_config.links[i]);
+    for (uint32_t i = 0; i < links; ++i) WriteLinkEntry(b + kLinkEntries + kLinkEntrySize * i, m_config.links[i]);
     const uint32_t sources = static_cast<uint32_t>(std::min<size_t>(m_config.sources.size(), kMaxSourcePeers));
     WriteU32(b + kSourceCount, sources);
     for (uint32_t i = 0; i < sources; ++i)

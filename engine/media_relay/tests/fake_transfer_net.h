@@ -12,6 +12,7 @@
 #include "fake_timed_network.h"
 #include "message_object.h"
 #include "packets/wire_bytes.h"
+#include "socket_address.h"
 
 namespace fake_transfer {
 
@@ -42,14 +43,6 @@ struct State {
 inline State& Get() {
     static State state;
     return state;
-}
-
-inline NetSockAddr Address(uint32_t ipv4, uint16_t port) {
-    NetSockAddr a{};
-    a.family = 2;
-    a.port_be = static_cast<uint16_t>((port >> 8) | (port << 8));
-    a.addr_be = ipv4;
-    return a;
 }
 
 namespace detail {
@@ -153,7 +146,7 @@ inline void Uninstall() {
 inline int AcceptedSocket(uint32_t ipv4, uint16_t port) {
     const int id = Get().next_socket++;
     Socket& socket = Get().sockets[id];
-    socket.peer = Address(ipv4, port);
+    socket.peer = TestSocketAddress(ipv4, port);
     socket.has_peer = true;
     return id;
 }

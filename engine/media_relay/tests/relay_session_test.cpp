@@ -19,6 +19,7 @@
 #include "serving/stream_server.h"
 #include "session/relay_session.h"
 #include "session_blocks.h"
+#include "socket_address.h"
 #include "test_binding.h"
 
 using namespace session_test;
@@ -51,14 +52,6 @@ Bytes PeerListReply(const std::vector<uint8_t>& guid, const std::vector<Bytes>& 
         b.resize(b.size() + 8, 0);
     }
     return b;
-}
-
-NetSockAddr FromAddress(uint32_t ipv4, uint16_t port) {
-    NetSockAddr a{};
-    a.family = 2;
-    a.port_be = static_cast<uint16_t>((port >> 8) | (port << 8));
-    a.addr_be = ipv4;
-    return a;
 }
 
 FrameworkMessage Datagram(const uint8_t* packet, uint32_t length, const NetSockAddr* from, uint32_t kind) {
@@ -316,7 +309,7 @@ TEST_F(RelaySessionTest, ReceiveDropsShortOrUnmarkedDatagramsAndPassesEveryType)
     params.links = {{kLoopback, 7000}};
     auto session = OpenSession();
     ASSERT_TRUE(session);
-    const NetSockAddr server = FromAddress(kLoopback, 7000);
+    const NetSockAddr server = TestSocketAddress(kLoopback, 7000);
     const Bytes marked = ReplyBytes(1, params.guid, 1, 2);
 
     struct Case {
@@ -372,11 +365,11 @@ TEST_F(RelaySessionTest, JoinReplyFromTheLinkServerBringsTheSessionUp) {
     const uint8_t* b = session->StatsBlock();
 
     Bytes reply = JoinReply(params.guid, kOtherIPv4);
-    const NetSockAddr stranger = FromAddress(kLoopback, 7001);
+    const NetSockAddr stranger = TestSocketAddress(kLoopback, 7001);
     EXPECT_TRUE(session->Receive(Datagram(reply.data(), 54, &stranger, 0)));
     EXPECT_EQ(ReadU16(b + 780), 1) << "a reply from another port is not the link's";
 
-    const NetSockAddr server = FromAddress(kLoopback, 7000);
+    const NetSockAddr server = TestSocketAddress(kLoopback, 7000);
     EXPECT_TRUE(session->Receive(Datagram(reply.data(), 54, &server, 0)));
     EXPECT_EQ(ReadU16(b + 780), 2);
     EXPECT_EQ(ReadU32(b + 660), kOtherIPv4);

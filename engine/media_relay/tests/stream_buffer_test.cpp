@@ -6,9 +6,9 @@
 #include "packets/transfer_packets.h"
 #include "piece_builder.h"
 #include "pieces/stream_buffer.h"
-#include "pieces/stream_buffer_owner.h"
 #include "serving/stream_server.h"
 #include "session/stats_block.h"
+#include "stand_alone_buffer_owner.h"
 
 namespace {
 
@@ -17,10 +17,9 @@ using namespace stats_block;
 
 constexpr uint32_t kHeader = 1000000;
 
-class TestOwner : public CStreamBufferOwner {
+// Records the requests for missing stream headers; `live` is the one transfer still running.
+class TestOwner : public StandAloneBufferOwner {
 public:
-    TestOwner() : stats(kSize, 0) {}
-    uint8_t* StatsBlock() override { return stats.data(); }
     bool IsLiveTransfer(CPeerTransfer* transfer) override { return transfer == live; }
     void RequestPiece(CPeerTransfer* transfer, uint32_t piece, uint32_t timeout_ms) override {
         requests.push_back({transfer, piece, timeout_ms});
@@ -29,7 +28,6 @@ public:
         CPeerTransfer* transfer;
         uint32_t piece, timeout_ms;
     };
-    std::vector<uint8_t> stats;
     CPeerTransfer* live = nullptr;
     std::vector<Request> requests;
 };

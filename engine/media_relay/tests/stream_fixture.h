@@ -12,23 +12,14 @@
 #include "message_ids.h"
 #include "piece_builder.h"
 #include "pieces/stream_buffer.h"
-#include "pieces/stream_buffer_owner.h"
 #include "serving/http_stream_session.h"
 #include "serving/stream_server.h"
 #include "session/stats_block.h"
+#include "stand_alone_buffer_owner.h"
 
 namespace stream_fixture {
 
 constexpr uint32_t kHeader = 1000000;
-
-class StatsOwner : public CStreamBufferOwner {
-public:
-    StatsOwner() : stats(stats_block::kSize, 0) {}
-    uint8_t* StatsBlock() override { return stats.data(); }
-    bool IsLiveTransfer(CPeerTransfer*) override { return false; }
-    void RequestPiece(CPeerTransfer*, uint32_t, uint32_t) override {}
-    std::vector<uint8_t> stats;
-};
 
 class StreamFixture : public ::testing::Test {
 protected:
@@ -104,7 +95,7 @@ protected:
         return all;
     }
 
-    StatsOwner owner;
+    StandAloneBufferOwner owner;
     int listener_id = -1;
     std::unique_ptr<CStreamBuffer> buffer;
     std::unique_ptr<CStreamServer> server;

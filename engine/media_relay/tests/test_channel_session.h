@@ -54,7 +54,7 @@ struct SessionBlocks {
         WriteU32(&block[relay_param::kTypeOneWord], kTypeOneWord);
         WriteU16(&block[relay_param::kLinkCount], static_cast<uint16_t>(links.size()));
         for (size_t i = 0; i < links.size(); ++i)
-            WriteLinkEntry(&block[relay_param::kLinkEntries + relay_param::kLinkEntrySize * i], links[i]);
+            WriteLinkEntry(&block[relay_param::kLinkEntries + kLinkEntrySize * i], links[i]);
 
         WriteU16(&sys_info[sys_info_fields::kTcpPort], kOwnTcp);
         WriteU16(&sys_info[sys_info_fields::kUdpPort], kOwnUdp);
