@@ -3,6 +3,8 @@
 // that returns the entry's failure value, so nothing ever calls through a null entry.
 #pragma once
 
+#include <type_traits>
+
 #include "outside_abi.h"
 
 extern uint32_t CoreTable[kFunctionTableSlots];
@@ -30,153 +32,124 @@ inline Fn NetEntry(int slot) {
     return reinterpret_cast<Fn>(static_cast<uintptr_t>(NetTable[slot]));
 }
 
+// Calls a table's entry with the arguments, or returns the entry's failure value `unbound` when
+// the slot is empty.
+template <class Fn, class... Args>
+inline std::invoke_result_t<Fn, Args...> CallEntry(Fn entry, std::invoke_result_t<Fn, Args...> unbound, Args... args) {
+    return entry ? entry(args...) : unbound;
+}
+
 // ---- core ----
 inline void* CoreAlloc(uint32_t size) {
-    auto f = CoreEntry<CoreAllocFn>(kCoreAlloc);
-    return f ? f(size, 0, 0) : nullptr;
+    return CallEntry(CoreEntry<CoreAllocFn>(kCoreAlloc), nullptr, size, 0, 0);
 }
 inline int CoreFree(void* block) {
-    auto f = CoreEntry<CoreFreeFn>(kCoreFree);
-    return f ? f(block, 0, 0) : 0;
+    return CallEntry(CoreEntry<CoreFreeFn>(kCoreFree), 0, block, 0, 0);
 }
 inline int CorePostMessage(uint32_t target, uint32_t sender, uint32_t id, uint32_t p1 = 0, uint32_t p2 = 0,
                            uint32_t p3 = 0, uint32_t p4 = 0) {
-    auto f = CoreEntry<CorePostMessageFn>(kCorePostMessage);
-    return f ? f(target, sender, id, p1, p2, p3, p4) : 0;
+    return CallEntry(CoreEntry<CorePostMessageFn>(kCorePostMessage), 0, target, sender, id, p1, p2, p3, p4);
 }
 inline int CoreGetMessage(FrameworkMessage* msg) {
-    auto f = CoreEntry<CoreGetMessageFn>(kCoreGetMessage);
-    return f ? f(msg) : 0;
+    return CallEntry(CoreEntry<CoreGetMessageFn>(kCoreGetMessage), 0, msg);
 }
 inline int CoreShutdownQueue() {
-    auto f = CoreEntry<CoreShutdownQueueFn>(kCoreShutdownQueue);
-    return f ? f() : 0;
+    return CallEntry(CoreEntry<CoreShutdownQueueFn>(kCoreShutdownQueue), 0);
 }
 inline int CoreUnregisterObject(void* object) {
-    auto f = CoreEntry<CoreUnregisterObjectFn>(kCoreUnregisterObject);
-    return f ? f(object) : 0;
+    return CallEntry(CoreEntry<CoreUnregisterObjectFn>(kCoreUnregisterObject), 0, object);
 }
 inline int CoreWait(void* event, uint32_t ms) {
-    auto f = CoreEntry<CoreWaitFn>(kCoreWait);
-    return f ? f(event, ms) : -1;
+    return CallEntry(CoreEntry<CoreWaitFn>(kCoreWait), -1, event, ms);
 }
 inline int CoreLogText(const char* text) {
-    auto f = CoreEntry<CoreLogTextFn>(kCoreLogText);
-    return f ? f(0, 0, text) : 0;
+    return CallEntry(CoreEntry<CoreLogTextFn>(kCoreLogText), 0, 0, 0, text);
 }
 template <class... Args>
 inline int CoreLogPrintf(const char* format, Args... args) {
-    auto f = CoreEntry<CoreLogPrintfFn>(kCoreLogPrintf);
-    return f ? f(0, 0, format, args...) : 0;
+    return CallEntry(CoreEntry<CoreLogPrintfFn>(kCoreLogPrintf), 0, 0, 0, format, args...);
 }
 inline int CoreRegisterNetMessageBase(uint32_t base) {
-    auto f = CoreEntry<CoreRegisterNetMessageBaseFn>(kCoreRegisterNetMessageBase);
-    return f ? f(base) : 0;
+    return CallEntry(CoreEntry<CoreRegisterNetMessageBaseFn>(kCoreRegisterNetMessageBase), 0, base);
 }
 inline int CoreRegisterMessageBase(uint32_t base) {
-    auto f = CoreEntry<CoreRegisterMessageBaseFn>(kCoreRegisterMessageBase);
-    return f ? f(base) : 0;
+    return CallEntry(CoreEntry<CoreRegisterMessageBaseFn>(kCoreRegisterMessageBase), 0, base);
 }
 inline int CoreSetTimer(uint32_t ms, uint32_t repeat, uint32_t target, uint32_t sender, uint32_t id, uint32_t p1 = 0,
                         uint32_t p2 = 0, uint32_t p3 = 0, uint32_t p4 = 0) {
-    auto f = CoreEntry<CoreSetTimerFn>(kCoreSetTimer);
-    return f ? f(ms, repeat, target, sender, id, p1, p2, p3, p4) : -1;
+    return CallEntry(CoreEntry<CoreSetTimerFn>(kCoreSetTimer), -1, ms, repeat, target, sender, id, p1, p2, p3, p4);
 }
 inline int CoreKillTimer(int timer_id) {
-    auto f = CoreEntry<CoreKillTimerFn>(kCoreKillTimer);
-    return f ? f(timer_id) : 0;
+    return CallEntry(CoreEntry<CoreKillTimerFn>(kCoreKillTimer), 0, timer_id);
 }
 inline int CoreCreateSharedBlock(SharedBlockDesc* desc) {
-    auto f = CoreEntry<CoreSharedBlockFn>(kCoreCreateSharedBlock);
-    return f ? f(desc) : -1;
+    return CallEntry(CoreEntry<CoreSharedBlockFn>(kCoreCreateSharedBlock), -1, desc);
 }
 inline int CoreOpenSharedBlock(SharedBlockDesc* desc) {
-    auto f = CoreEntry<CoreSharedBlockFn>(kCoreOpenSharedBlock);
-    return f ? f(desc) : -1;
+    return CallEntry(CoreEntry<CoreSharedBlockFn>(kCoreOpenSharedBlock), -1, desc);
 }
 inline int CoreCloseSharedBlock(SharedBlockDesc* desc) {
-    auto f = CoreEntry<CoreSharedBlockFn>(kCoreCloseSharedBlock);
-    return f ? f(desc) : -1;
+    return CallEntry(CoreEntry<CoreSharedBlockFn>(kCoreCloseSharedBlock), -1, desc);
 }
 
 // ---- network ----
 inline int NetStartup() {
-    auto f = NetEntry<NetStartupFn>(kNetStartup);
-    return f ? f(0, 0) : 0;
+    return CallEntry(NetEntry<NetStartupFn>(kNetStartup), 0, 0, 0);
 }
 inline int NetCleanup() {
-    auto f = NetEntry<NetCleanupFn>(kNetCleanup);
-    return f ? f() : 0;
+    return CallEntry(NetEntry<NetCleanupFn>(kNetCleanup), 0);
 }
 inline int NetCreateBoundSocket(int kind, int port) {
-    auto f = NetEntry<NetCreateBoundSocketFn>(kNetCreateBoundSocket);
-    return f ? f(kind, port, 0) : -1;
+    return CallEntry(NetEntry<NetCreateBoundSocketFn>(kNetCreateBoundSocket), -1, kind, port, 0);
 }
 inline int NetCreateSocket(int kind) {
-    auto f = NetEntry<NetCreateSocketFn>(kNetCreateSocket);
-    return f ? f(kind, 0, 0) : -1;
+    return CallEntry(NetEntry<NetCreateSocketFn>(kNetCreateSocket), -1, kind, 0, 0);
 }
 inline int NetConnect(int socket, const NetSockAddr* to) {
-    auto f = NetEntry<NetConnectFn>(kNetConnect);
-    return f ? f(socket, to) : 0;
+    return CallEntry(NetEntry<NetConnectFn>(kNetConnect), 0, socket, to);
 }
 inline int NetSetHandler(int socket, void* handler) {
-    auto f = NetEntry<NetSetHandlerFn>(kNetSetHandler);
-    return f ? f(socket, handler) : 0;
+    return CallEntry(NetEntry<NetSetHandlerFn>(kNetSetHandler), 0, socket, handler);
 }
 inline int NetClose(int socket) {
-    auto f = NetEntry<NetSocketFn>(kNetClose);
-    return f ? f(socket) : 0;
+    return CallEntry(NetEntry<NetSocketFn>(kNetClose), 0, socket);
 }
 inline int NetSend(int socket, const void* data, uint32_t length) {
-    auto f = NetEntry<NetSendFn>(kNetSend);
-    return f ? f(socket, data, length) : 0;
+    return CallEntry(NetEntry<NetSendFn>(kNetSend), 0, socket, data, length);
 }
 inline int NetStartReceive(int socket) {
-    auto f = NetEntry<NetSocketFn>(kNetStartReceive);
-    return f ? f(socket) : 0;
+    return CallEntry(NetEntry<NetSocketFn>(kNetStartReceive), 0, socket);
 }
 inline int NetStreamStartReceive(int socket) {
-    auto f = NetEntry<NetSocketFn>(kNetStreamStartReceive);
-    return f ? f(socket) : 0;
+    return CallEntry(NetEntry<NetSocketFn>(kNetStreamStartReceive), 0, socket);
 }
 inline int NetSendTo(int socket, const void* data, uint32_t length, const NetSockAddr* to) {
-    auto f = NetEntry<NetSendToFn>(kNetSendTo);
-    return f ? f(socket, data, length, to) : 0;
+    return CallEntry(NetEntry<NetSendToFn>(kNetSendTo), 0, socket, data, length, to);
 }
 inline int NetPostReceiveFrom(int socket, uint32_t max_length) {
-    auto f = NetEntry<NetPostReceiveFromFn>(kNetPostReceiveFrom);
-    return f ? f(socket, max_length) : 0;
+    return CallEntry(NetEntry<NetPostReceiveFromFn>(kNetPostReceiveFrom), 0, socket, max_length);
 }
 inline int NetFreeBuffer(void* buffer) {
-    auto f = NetEntry<NetFreeBufferFn>(kNetFreeBuffer);
-    return f ? f(buffer) : 0;
+    return CallEntry(NetEntry<NetFreeBufferFn>(kNetFreeBuffer), 0, buffer);
 }
 inline int NetDestroySocket(int socket) {
-    auto f = NetEntry<NetSocketFn>(kNetDestroySocket);
-    return f ? f(socket) : 0;
+    return CallEntry(NetEntry<NetSocketFn>(kNetDestroySocket), 0, socket);
 }
 inline int NetConnectionCount() {
-    auto f = NetEntry<NetConnectionCountFn>(kNetConnectionCount);
-    return f ? f() : 0;
+    return CallEntry(NetEntry<NetConnectionCountFn>(kNetConnectionCount), 0);
 }
 inline int NetGetPeerAddress(int socket, NetSockAddr* address) {
-    auto f = NetEntry<NetAddressFn>(kNetGetPeerAddress);
-    return f ? f(socket, address, sizeof(NetSockAddr)) : -1;
+    return CallEntry(NetEntry<NetAddressFn>(kNetGetPeerAddress), -1, socket, address, sizeof(NetSockAddr));
 }
 inline int NetGetLocalAddress(int socket, NetSockAddr* address) {
-    auto f = NetEntry<NetAddressFn>(kNetGetLocalAddress);
-    return f ? f(socket, address, sizeof(NetSockAddr)) : -1;
+    return CallEntry(NetEntry<NetAddressFn>(kNetGetLocalAddress), -1, socket, address, sizeof(NetSockAddr));
 }
 inline int NetPendingSendCount(int socket) {
-    auto f = NetEntry<NetSocketFn>(kNetPendingSendCount);
-    return f ? f(socket) : 0;
+    return CallEntry(NetEntry<NetSocketFn>(kNetPendingSendCount), 0, socket);
 }
 inline int NetStreamSend(int socket, const void* data, uint32_t length) {
-    auto f = NetEntry<NetSendFn>(kNetStreamSend);
-    return f ? f(socket, data, length) : 0;
+    return CallEntry(NetEntry<NetSendFn>(kNetStreamSend), 0, socket, data, length);
 }
 inline int NetSetSocketValue(int socket, int value) {
-    auto f = NetEntry<NetSetSocketValueFn>(kNetSetSocketValue);
-    return f ? f(socket, value) : 0;
+    return CallEntry(NetEntry<NetSetSocketValueFn>(kNetSetSocketValue), 0, socket, value);
 }

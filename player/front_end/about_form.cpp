@@ -1,6 +1,7 @@
 #include "about_form.h"
 
 #include "form_loader.h"
+#include "form_picture.h"
 #include "player_texts.h"
 
 namespace zentavo {
@@ -17,15 +18,7 @@ TForm3::TForm3(tk::TComponent* owner) : TForm(owner) {
     SetClientWidth(493);
     SetClientHeight(355);
 
-    Image1 = load.Create<tk::TImage>(L"Image1");
-    Image1->SetParent(this);
-    Image1->SetAlign(tk::TAlign::alClient);
-    Image1->SetStretch(true);
-    try {
-        Image1->Picture().LoadFromResourceName("ABOUTJPEG");
-    } catch (...) {
-        // Without its picture the about box still shows and closes as usual.
-    }
+    Image1 = CreateFormPicture(this, load, "ABOUTJPEG");
 
     auto label = [&](const wchar_t* name, int top, const wchar_t* caption) {
         auto* created = load.Create<tk::TLabel>(name);

@@ -1,6 +1,7 @@
 #include "splash_form.h"
 
 #include "form_loader.h"
+#include "form_picture.h"
 #include "player_texts.h"
 
 namespace zentavo {
@@ -17,15 +18,7 @@ TForm6::TForm6(tk::TComponent* owner) : TForm(owner) {
     SetClientWidth(600);
     SetClientHeight(429);
 
-    Image1 = load.Create<tk::TImage>(L"Image1");
-    Image1->SetParent(this);
-    Image1->SetAlign(tk::TAlign::alClient);
-    Image1->SetStretch(true);
-    try {
-        Image1->Picture().LoadFromResourceName("SPLASHJPEG");
-    } catch (...) {
-        // Without its picture the splash still shows the progress.
-    }
+    Image1 = CreateFormPicture(this, load, "SPLASHJPEG");
 
     Label2 = load.Create<tk::TLabel>(L"Label2");
     Label2->SetParent(this);

@@ -85,11 +85,7 @@ void Listener::AdoptConnection(asio::ip::tcp::socket socket) {
 }
 
 int Listener::LocalAddress(NetSockAddr* out) {
-    std::error_code ec;
-    asio::ip::tcp::endpoint endpoint;
-    if (acceptor_.is_open()) endpoint = acceptor_.local_endpoint(ec);
-    else ec = asio::error::not_connected;
-    return WriteEndpoint(endpoint, ec, out, sizeof(NetSockAddr));
+    return WriteLocalAddress(acceptor_, out);
 }
 
 void Listener::OnClose() {

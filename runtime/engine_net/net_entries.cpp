@@ -52,6 +52,16 @@ int MakeUdpSocket(SocketRegistry& registry, const asio::ip::address_v4& address,
     return udp->Id();
 }
 
+// NetGetPeerAddress and NetGetLocalAddress: `length` bytes zeroed, then the address `read` gives.
+int ReadSocketAddress(int socket, int (NetSocket::*read)(NetSockAddr*), NetSockAddr* address, int length) {
+    ZeroAddress(address, length);
+    if (!address || length < static_cast<int>(sizeof(NetSockAddr))) return -1;
+    return Locked(-1, [&](SocketRegistry& registry) {
+        auto s = registry.Find(socket);
+        return s ? (s.get()->*read)(address) : -1;
+    });
+}
+
 }  // namespace
 
 int ENGINE_CALL NetStartup(uint32_t, uint32_t) {
@@ -173,21 +183,11 @@ int ENGINE_CALL NetConnectionCount() {
 }
 
 int ENGINE_CALL NetGetPeerAddress(int socket, NetSockAddr* address, int length) {
-    ZeroAddress(address, length);
-    if (!address || length < static_cast<int>(sizeof(NetSockAddr))) return -1;
-    return Locked(-1, [&](SocketRegistry& registry) {
-        auto s = registry.Find(socket);
-        return s ? s->PeerAddress(address) : -1;
-    });
+    return ReadSocketAddress(socket, &NetSocket::PeerAddress, address, length);
 }
 
 int ENGINE_CALL NetGetLocalAddress(int socket, NetSockAddr* address, int length) {
-    ZeroAddress(address, length);
-    if (!address || length < static_cast<int>(sizeof(NetSockAddr))) return -1;
-    return Locked(-1, [&](SocketRegistry& registry) {
-        auto s = registry.Find(socket);
-        return s ? s->LocalAddress(address) : -1;
-    });
+    return ReadSocketAddress(socket, &NetSocket::LocalAddress, address, length);
 }
 
 int ENGINE_CALL NetPendingSendCount(int socket) {

@@ -19,6 +19,11 @@ bool IsLoopback(uint32_t host_order_address);
 template <class Endpoint>
 int WriteEndpoint(const Endpoint& endpoint, const std::error_code& ec, NetSockAddr* out, int length);
 
+// The address a socket or acceptor is bound to, into a whole NetSockAddr; -1 (zeros) when it is
+// closed or has none.
+template <class Socket>
+int WriteLocalAddress(const Socket& socket, NetSockAddr* out);
+
 void ZeroAddress(NetSockAddr* out, int length);
 
 template <class Endpoint>
@@ -27,6 +32,15 @@ int WriteEndpoint(const Endpoint& endpoint, const std::error_code& ec, NetSockAd
     if (!out || length < static_cast<int>(sizeof(NetSockAddr)) || ec || !endpoint.address().is_v4()) return -1;
     *out = ToSockAddr(endpoint.address(), endpoint.port());
     return 0;
+}
+
+template <class Socket>
+int WriteLocalAddress(const Socket& socket, NetSockAddr* out) {
+    std::error_code ec;
+    typename Socket::endpoint_type endpoint;
+    if (socket.is_open()) endpoint = socket.local_endpoint(ec);
+    else ec = asio::error::not_connected;
+    return WriteEndpoint(endpoint, ec, out, sizeof(NetSockAddr));
 }
 
 }  // namespace kuz

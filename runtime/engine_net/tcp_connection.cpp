@@ -250,11 +250,7 @@ void TcpConnection::CloseNow() {
 }
 
 int TcpConnection::LocalAddress(NetSockAddr* out) {
-    std::error_code ec;
-    asio::ip::tcp::endpoint endpoint;
-    if (sock_.is_open()) endpoint = sock_.local_endpoint(ec);
-    else ec = asio::error::not_connected;
-    return WriteEndpoint(endpoint, ec, out, sizeof(NetSockAddr));
+    return WriteLocalAddress(sock_, out);
 }
 
 int TcpConnection::PeerAddress(NetSockAddr* out) {

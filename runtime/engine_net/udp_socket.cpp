@@ -141,11 +141,7 @@ void UdpSocket::PumpDelayed() {
 }
 
 int UdpSocket::LocalAddress(NetSockAddr* out) {
-    std::error_code ec;
-    asio::ip::udp::endpoint endpoint;
-    if (sock_.is_open()) endpoint = sock_.local_endpoint(ec);
-    else ec = asio::error::not_connected;
-    return WriteEndpoint(endpoint, ec, out, sizeof(NetSockAddr));
+    return WriteLocalAddress(sock_, out);
 }
 
 void UdpSocket::OnClose() {

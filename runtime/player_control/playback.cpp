@@ -18,18 +18,18 @@ Events Playback::Connect() {
 }
 
 Events Playback::PutUrl(const std::wstring& url) {
-    if (url.empty()) return Stop();
-    url_ = url;
-    isFile_ = false;
-    channelName_ = ChannelNameFromUrl(url);
-    return Connect();
+    return Open(url, false, ChannelNameFromUrl);
 }
 
 Events Playback::OpenMediaFile(const std::wstring& path) {
-    if (path.empty()) return Stop();
-    url_ = path;
-    isFile_ = true;
-    channelName_ = ChannelNameFromFile(path);
+    return Open(path, true, ChannelNameFromFile);
+}
+
+Events Playback::Open(const std::wstring& source, bool isFile, std::wstring (*channelNameOf)(const std::wstring&)) {
+    if (source.empty()) return Stop();
+    url_ = source;
+    isFile_ = isFile;
+    channelName_ = channelNameOf(source);
     return Connect();
 }
 

@@ -41,6 +41,8 @@ public:
     Events Stop();                                   // -> 0, then always OnClosePlayer
 
 private:
+    // PutUrl and OpenMediaFile: an address or a file to connect to, an empty one stops.
+    Events Open(const std::wstring& source, bool isFile, std::wstring (*channelNameOf)(const std::wstring&));
     Events Connect();
     Events SetState(int state);
 

@@ -6,9 +6,11 @@
 
 #include <map>
 
+#include "ziv_com_object.h"
+
 namespace ziv {
 
-class ConnectionPoint : public IConnectionPoint {
+class ConnectionPoint : public ComObject<IConnectionPoint> {
 public:
     explicit ConnectionPoint(IConnectionPointContainer* container) : container_(container) {}
     void Detach();  // the control goes: drop every sink
@@ -16,9 +18,7 @@ public:
     // Calls every sink's Invoke(dispid) with the arguments (given in call order).
     void Fire(DISPID id, VARIANT* argumentsReversed, UINT count);
 
-    STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP QueryInterface(REFIID iid, void** object) override;  // AddRef and Release are ComObject's
     STDMETHODIMP GetConnectionInterface(IID* iid) override;
     STDMETHODIMP GetConnectionPointContainer(IConnectionPointContainer** container) override;
     STDMETHODIMP Advise(IUnknown* sink, DWORD* cookie) override;
@@ -26,8 +26,7 @@ public:
     STDMETHODIMP EnumConnections(IEnumConnections** connections) override;
 
 private:
-    virtual ~ConnectionPoint() = default;
-    LONG references_ = 1;
+    ~ConnectionPoint() override = default;
     IConnectionPointContainer* container_;  // not counted: the container owns this object
     std::map<DWORD, IDispatch*> sinks_;
     DWORD nextCookie_ = 1;

@@ -52,6 +52,15 @@ HRESULT Coerce(VARIANT& value, VARTYPE type, VARIANT& out) {
     return FAILED(VariantChangeType(&out, &value, 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
+// A string argument: the value as text (a null string is empty), false when it is no text.
+bool CoerceText(VARIANT& value, std::wstring& text) {
+    VARIANT coerced;
+    if (FAILED(Coerce(value, VT_BSTR, coerced))) return false;
+    text = coerced.bstrVal != nullptr ? std::wstring(coerced.bstrVal, SysStringLen(coerced.bstrVal)) : L"";
+    VariantClear(&coerced);
+    return true;
+}
+
 void SetBool(VARIANT* result, bool value) {
     if (result == nullptr) return;
     VariantInit(result);
@@ -97,30 +106,19 @@ ZivControl::~ZivControl() {
 
 STDMETHODIMP ZivControl::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
+    return ProvideInterface(InterfaceFor(iid), object);
+}
+
+IUnknown* ZivControl::InterfaceFor(REFIID iid) {
     if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, kDispatchId))
-        *object = static_cast<IDispatch*>(this);
-    else if (IsEqualIID(iid, IID_IOleObject)) *object = static_cast<IOleObject*>(this);
-    else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceObject))
-        *object = static_cast<IOleInPlaceObject*>(this);
-    else if (IsEqualIID(iid, IID_IPersistStreamInit)) *object = static_cast<IPersistStreamInit*>(this);
-    else if (IsEqualIID(iid, IID_IConnectionPointContainer)) *object = static_cast<IConnectionPointContainer*>(this);
-    else if (IsEqualIID(iid, IID_IOleControl)) *object = static_cast<IOleControl*>(this);
-    else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) ZivControl::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&references_));
-}
-
-STDMETHODIMP_(ULONG) ZivControl::Release() {
-    LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
+        return static_cast<IDispatch*>(this);
+    if (IsEqualIID(iid, IID_IOleObject)) return static_cast<IOleObject*>(this);
+    if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceObject))
+        return static_cast<IOleInPlaceObject*>(this);
+    if (IsEqualIID(iid, IID_IPersistStreamInit)) return static_cast<IPersistStreamInit*>(this);
+    if (IsEqualIID(iid, IID_IConnectionPointContainer)) return static_cast<IConnectionPointContainer*>(this);
+    if (IsEqualIID(iid, IID_IOleControl)) return static_cast<IOleControl*>(this);
+    return nullptr;
 }
 
 STDMETHODIMP ZivControl::GetTypeInfoCount(UINT* count) {
@@ -210,17 +208,15 @@ HRESULT ZivControl::GetMember(DISPID id, VARIANT* result) {
 }
 
 HRESULT ZivControl::PutMember(DISPID id, VARIANT& value) {
-    VARIANT coerced;
     if (id == kUrl) {
-        if (FAILED(Coerce(value, VT_BSTR, coerced))) return DISP_E_TYPEMISMATCH;
-        std::wstring url =
-            coerced.bstrVal != nullptr ? std::wstring(coerced.bstrVal, SysStringLen(coerced.bstrVal)) : L"";
-        VariantClear(&coerced);
+        std::wstring url;
+        if (!CoerceText(value, url)) return DISP_E_TYPEMISMATCH;
         Log("put URL=%s", Utf8(url).c_str());
         ReadSettings();
         Raise(playback_.PutUrl(url));
         return S_OK;
     }
+    VARIANT coerced;
     if (FAILED(Coerce(value, VT_BOOL, coerced))) return DISP_E_TYPEMISMATCH;
     bool flag = coerced.boolVal != VARIANT_FALSE;
     int logged = flag ? -1 : 0;
@@ -255,11 +251,8 @@ HRESULT ZivControl::PutMember(DISPID id, VARIANT& value) {
 HRESULT ZivControl::CallMethod(DISPID id, DISPPARAMS* params) {
     if (id == kOpenMediaFile) {
         if (params->cArgs != 1) return DISP_E_BADPARAMCOUNT;
-        VARIANT coerced;
-        if (FAILED(Coerce(params->rgvarg[0], VT_BSTR, coerced))) return DISP_E_TYPEMISMATCH;
-        std::wstring path =
-            coerced.bstrVal != nullptr ? std::wstring(coerced.bstrVal, SysStringLen(coerced.bstrVal)) : L"";
-        VariantClear(&coerced);
+        std::wstring path;
+        if (!CoerceText(params->rgvarg[0], path)) return DISP_E_TYPEMISMATCH;
         Log("OpenMediaFile=%s", Utf8(path).c_str());
         Raise(playback_.OpenMediaFile(path));
         return S_OK;

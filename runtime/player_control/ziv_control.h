@@ -10,25 +10,20 @@
 #include <string>
 
 #include "playback.h"
+#include "ziv_com_object.h"
 #include "ziv_fetch.h"
 
 namespace ziv {
 
 class ConnectionPoint;
 
-class ZivControl : public IDispatch,
-                   public IOleObject,
-                   public IOleInPlaceObject,
-                   public IPersistStreamInit,
-                   public IConnectionPointContainer,
-                   public IOleControl {
+class ZivControl : public ComObject<IDispatch, IOleObject, IOleInPlaceObject, IPersistStreamInit,
+                                    IConnectionPointContainer, IOleControl> {
 public:
     ZivControl();
 
-    // IUnknown
+    // IUnknown (AddRef and Release are ComObject's)
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
 
     // IDispatch
     STDMETHODIMP GetTypeInfoCount(UINT* count) override;
@@ -95,7 +90,9 @@ public:
     void OnFetchNote(UINT note, WPARAM generation);
 
 private:
-    virtual ~ZivControl();
+    ~ZivControl() override;
+    // The interface QueryInterface hands out for `iid`, null when the control has none.
+    IUnknown* InterfaceFor(REFIID iid);
 
     HRESULT GetMember(DISPID id, VARIANT* result);
     HRESULT PutMember(DISPID id, VARIANT& value);
@@ -112,7 +109,6 @@ private:
     void EnterFullScreen();
     void UpdateChildren();
 
-    LONG references_ = 1;
     IOleClientSite* clientSite_ = nullptr;
     IOleInPlaceSite* inPlaceSite_ = nullptr;
     ConnectionPoint* connectionPoint_;

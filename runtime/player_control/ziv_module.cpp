@@ -2,6 +2,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include "ziv_com_object.h"
 #include "ziv_control.h"
 #include "ziv_ids.h"
 #include "ziv_log.h"
@@ -13,13 +14,8 @@ class ClassFactory : public IClassFactory {
 public:
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr) return E_POINTER;
-        if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory)) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
+        const bool known = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IClassFactory);
+        return ProvideInterface(known ? static_cast<IClassFactory*>(this) : nullptr, object);
     }
     // The factory is a static object: its count only keeps the library loaded.
     STDMETHODIMP_(ULONG) AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&LockCount())); }

@@ -1,11 +1,13 @@
 """Runs tools/linksrv.py for a test: started on 127.0.0.1 with its ports read from its first
 line, stopped (and waited for) afterwards."""
 
+import itertools
 import json
 import os
 import subprocess
 
 from processes import stop_process
+from started import stopped_after_test
 
 SOURCE_DIR = os.environ.get("KESTRAV_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", ".."))
 LINKSRV = os.path.join(SOURCE_DIR, "tools", "linksrv.py")
@@ -37,13 +39,9 @@ class RunningLinkServer:
 
 def link_servers(tmp_path):
     """The body of a `linksrv` fixture: yields a starter; every server started is stopped."""
-    started = []
+    numbers = itertools.count()
 
     def start(*args):
-        server = RunningLinkServer(args, str(tmp_path / ("linksrv%d.log" % len(started))))
-        started.append(server)
-        return server
+        return RunningLinkServer(args, str(tmp_path / ("linksrv%d.log" % next(numbers))))
 
-    yield start
-    for server in started:
-        server.stop()
+    yield from stopped_after_test(start, RunningLinkServer.stop)

@@ -23,6 +23,7 @@ from conftest import wine_usable
 if not wine_usable():
     pytest.skip("wine cannot run 32-bit programs on this machine", allow_module_level=True)
 
+from started import stopped_after_test  # noqa: E402
 from test_player_shell import TITLE, WINE_DIR, Player, stage, uiquery, wait_until  # noqa: E402,F401
 
 SOURCE = Path(os.environ.get("KESTRAV_SOURCE_DIR", Path(__file__).resolve().parents[2]))
@@ -122,38 +123,26 @@ class UpdateServer:
 
 @pytest.fixture
 def updsrv(tmp_path):
-    started = []
-
     def start(name, files, rules=""):
         root = tmp_path / name
         root.mkdir()
         for file_name, data in files.items():
             (root / file_name).write_bytes(data)
-        server = UpdateServer(root, rules)
-        started.append(server)
-        return server
+        return UpdateServer(root, rules)
 
-    yield start
-    for server in started:
-        server.stop()
+    yield from stopped_after_test(start, UpdateServer.stop)
 
 
 @pytest.fixture
 def run_player(tmp_path):
-    started = []
-
     def start(folder):
         env_backup = {k: os.environ.pop(k) for k in ("http_proxy", "HTTP_PROXY") if k in os.environ}
         try:
-            player = Player(folder, tmp_path).start()
+            return Player(folder, tmp_path).start()
         finally:
             os.environ.update(env_backup)
-        started.append(player)
-        return player
 
-    yield start
-    for player in started:
-        player.stop()
+    yield from stopped_after_test(start, Player.stop)
 
 
 def settings_without_servers():

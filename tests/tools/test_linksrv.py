@@ -7,6 +7,7 @@ import time
 import pytest
 
 from kestrav import engine_wire as wire
+from started import stopped_after_test
 
 GUID = bytes(range(16))
 OTHER_GUID = bytes(range(100, 116))
@@ -78,16 +79,8 @@ class Relay:
 
 @pytest.fixture
 def relays():
-    made = []
-
-    def make(server, number, guid=GUID):
-        relay = Relay(server, number, guid)
-        made.append(relay)
-        return relay
-
-    yield make
-    for relay in made:
-        relay.close()
+    """Makes relays (server, number, guid=GUID); their sockets close after the test."""
+    yield from stopped_after_test(Relay, Relay.close)
 
 
 def address_of(relay):

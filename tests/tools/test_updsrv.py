@@ -1,6 +1,7 @@
 """The update server stand-in, fetched with urllib over loopback as the player's download would."""
 
 import http.client
+import itertools
 import json
 import os
 import socket
@@ -11,6 +12,7 @@ import urllib.request
 
 import pytest
 from processes import stop_process
+from started import stopped_after_test
 
 TOOLS = os.path.join(os.environ.get("KESTRAV_SOURCE_DIR", os.path.join(os.path.dirname(__file__), "..", "..")),
                      "tools")
@@ -60,16 +62,12 @@ def updsrv(tmp_path):
     root.mkdir()
     (root / "up.ini").write_bytes(UP_INI)
     (root / "bfsjk.xml").write_bytes(DATABASE)
-    started = []
+    numbers = itertools.count()
 
     def start(rules=None):
-        server = UpdateServer(root, rules, str(tmp_path / ("updsrv%d.log" % len(started))))
-        started.append(server)
-        return server
+        return UpdateServer(root, rules, str(tmp_path / ("updsrv%d.log" % next(numbers))))
 
-    yield start
-    for server in started:
-        server.stop()
+    yield from stopped_after_test(start, UpdateServer.stop)
 
 
 def fetch(url):

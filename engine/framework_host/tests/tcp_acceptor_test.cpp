@@ -9,11 +9,8 @@
 #include "block_bytes.h"
 #include "engine_tables.h"
 #include "engine_tick.h"
-#include "fake_core.h"
-#include "framework_manager.h"
 #include "message_ids.h"
-#include "module_table.h"
-#include "plain_test_module.h"
+#include "one_component_fixture.h"
 #include "take_queued.h"
 
 namespace {
@@ -67,13 +64,9 @@ void Put(int slot, Fn fn) {
     NetTable[slot] = ToWord(fn);
 }
 
-using plain_test_module::TestModule;
-
-class AcceptorFixture : public ::testing::Test {
+class AcceptorFixture : public OneComponentFixture {
 protected:
-    void SetUp() override {
-        UnbindTablesForTest();
-        FakeCore::Bind();
+    void BindTables() override {
         Put(kNetGetPeerAddress, &PeerAddress);
         Put(kNetDestroySocket, &Destroy);
         Put(kNetClose, &Close);
@@ -82,20 +75,15 @@ protected:
         Put(kNetSend, &Send);
         Put(kNetFreeBuffer, &FreeBuffer);
         SetEngineTickSource(&TestClock);
-        Modules().ResetForTest();
-        manager = new CFrameworkManager;
-        Modules().Register(nullptr, "TEST.DLL", &TestModule);
-        ASSERT_EQ(manager->CreateAppItem(plain_test_module::CreateBlock(0xAB)), 1);
-        component = manager->Components().Row(0).handle;
+    }
+    void SetUp() override {
+        OneComponentFixture::SetUp();
         g_net_calls->clear();
         g_peer_ip = 0x0302010A;
     }
     void TearDown() override {
-        manager->DeleteAppComponent(0);
-        delete manager;
+        OneComponentFixture::TearDown();
         SetEngineTickSource(nullptr);
-        Modules().ResetForTest();
-        UnbindTablesForTest();
     }
 
     void Deliver(uint32_t id, uint32_t sender, uint32_t p1 = 0, uint32_t p2 = 0) {
@@ -109,9 +97,6 @@ protected:
         std::memset(b, 0, length < 12 ? length : 12);
         return ToWord(b);
     }
-
-    CFrameworkManager* manager = nullptr;
-    uint32_t component = 0;
 };
 
 TEST_F(AcceptorFixture, ABlockedPeerIsRefusedForThirtySecondsAcrossTheTickWrap) {

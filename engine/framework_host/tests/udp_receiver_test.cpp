@@ -9,10 +9,8 @@
 #include "block_bytes.h"
 #include "engine_tables.h"
 #include "fake_core.h"
-#include "framework_manager.h"
 #include "message_ids.h"
-#include "module_table.h"
-#include "plain_test_module.h"
+#include "one_component_fixture.h"
 #include "take_queued.h"
 
 namespace {
@@ -36,29 +34,17 @@ int ENGINE_CALL SetTimer(uint32_t ms, uint32_t repeat, uint32_t target, uint32_t
     return 5;
 }
 
-using plain_test_module::TestModule;
-
-class ReceiverFixture : public ::testing::Test {
+class ReceiverFixture : public OneComponentFixture {
 protected:
-    void SetUp() override {
-        UnbindTablesForTest();
-        FakeCore::Bind();
+    void BindTables() override {
         NetTable[kNetPostReceiveFrom] = ToWord(&Arm);
         NetTable[kNetFreeBuffer] = ToWord(&FreeBuffer);
-        Modules().ResetForTest();
-        manager = new CFrameworkManager;
         CoreTable[kCoreSetTimer] = ToWord(&SetTimer);
-        Modules().Register(nullptr, "TEST.DLL", &TestModule);
-        ASSERT_EQ(manager->CreateAppItem(plain_test_module::CreateBlock(0xAB)), 1);
-        component = manager->Components().Row(0).handle;
+    }
+    void SetUp() override {
+        OneComponentFixture::SetUp();
         g_calls->clear();
         g_arm_result = 1;
-    }
-    void TearDown() override {
-        manager->DeleteAppComponent(0);
-        delete manager;
-        Modules().ResetForTest();
-        UnbindTablesForTest();
     }
 
     void Deliver(uint32_t id, uint32_t p1 = 0, uint32_t p2 = 0, uint32_t p4 = 0) {
@@ -70,9 +56,6 @@ protected:
         std::memset(b + 12, 0xAB, length > 12 ? length - 12 : 0);
         return ToWord(b);
     }
-
-    CFrameworkManager* manager = nullptr;
-    uint32_t component = 0;
 };
 
 TEST_F(ReceiverFixture, ADatagramCarryingAComponentGuidIsForwardedUnchanged) {
