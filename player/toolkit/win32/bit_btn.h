@@ -7,6 +7,7 @@
 
 #include "bitmap.h"
 #include "button.h"
+#include "property_setter.h"
 
 namespace tk {
 
@@ -17,20 +18,11 @@ class TBitBtn : public TButton {
 public:
     explicit TBitBtn(TComponent* owner);
     TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout v) {
-        layout_ = v;
-        Invalidate();
-    }
+    void SetLayout(TButtonLayout v) { SetProperty(layout_, v, this, &TBitBtn::Invalidate); }
     int Margin() const { return margin_; }
-    void SetMargin(int v) {
-        margin_ = v;
-        Invalidate();
-    }
+    void SetMargin(int v) { SetProperty(margin_, v, this, &TBitBtn::Invalidate); }
     int Spacing() const { return spacing_; }
-    void SetSpacing(int v) {
-        spacing_ = v;
-        Invalidate();
-    }
+    void SetSpacing(int v) { SetProperty(spacing_, v, this, &TBitBtn::Invalidate); }
     int NumGlyphs() const { return numGlyphs_; }
     void SetNumGlyphs(int v) { numGlyphs_ = v; }
     // Owned by the button; assign or load into it to change the glyph.

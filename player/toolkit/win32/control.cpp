@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "menus.h"
+#include "property_setter.h"
 #include "published_properties.h"
 #include "win_control.h"
 
@@ -65,9 +66,7 @@ void TControl::RememberAnchorDistances() {
 }
 
 void TControl::SetAlign(TAlign align) {
-    if (align == align_) return;
-    align_ = align;
-    RequestAlign();
+    ChangeProperty(align_, align, this, &TControl::RequestAlign);
 }
 
 void TControl::SetAnchors(unsigned anchors) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "graphic_control.h"
+#include "property_setter.h"
 
 namespace tk {
 
@@ -14,20 +15,11 @@ class TGauge : public TGraphicControl {
 public:
     explicit TGauge(TComponent* owner);
     TGaugeKind Kind() const { return kind_; }
-    void SetKind(TGaugeKind v) {
-        kind_ = v;
-        Invalidate();
-    }
+    void SetKind(TGaugeKind v) { SetProperty(kind_, v, this, &TGauge::Invalidate); }
     TColor ForeColor() const { return foreColor_; }
-    void SetForeColor(TColor v) {
-        foreColor_ = v;
-        Invalidate();
-    }
+    void SetForeColor(TColor v) { SetProperty(foreColor_, v, this, &TGauge::Invalidate); }
     TColor BackColor() const { return backColor_; }
-    void SetBackColor(TColor v) {
-        backColor_ = v;
-        Invalidate();
-    }
+    void SetBackColor(TColor v) { SetProperty(backColor_, v, this, &TGauge::Invalidate); }
     int MinValue() const { return minValue_; }
     void SetMinValue(int v);
     int MaxValue() const { return maxValue_; }
@@ -36,10 +28,7 @@ public:
     void SetProgress(int v);
     void AddProgress(int delta) { SetProgress(progress_ + delta); }
     bool ShowText() const { return showText_; }
-    void SetShowText(bool v) {
-        showText_ = v;
-        Invalidate();
-    }
+    void SetShowText(bool v) { SetProperty(showText_, v, this, &TGauge::Invalidate); }
     int PercentDone() const;
 
 protected:

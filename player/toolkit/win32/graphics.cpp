@@ -2,6 +2,7 @@
 
 #include "bitmap.h"
 #include "exceptions.h"
+#include "property_setter.h"
 #include "published_properties.h"
 
 namespace tk {
@@ -66,8 +67,7 @@ void TFont::SetName(const std::wstring& name) {
 }
 
 void TFont::SetHeight(int height) {
-    log_.lfHeight = height;
-    Changed();
+    SetProperty(log_.lfHeight, height, this, &TFont::Changed);
 }
 
 unsigned TFont::Style() const {
@@ -84,13 +84,11 @@ void TFont::SetStyle(unsigned style) {
 }
 
 void TFont::SetCharset(BYTE charset) {
-    log_.lfCharSet = charset;
-    Changed();
+    SetProperty(log_.lfCharSet, charset, this, &TFont::Changed);
 }
 
 void TFont::SetLogFont(const LOGFONTW& font) {
-    log_ = font;
-    Changed();
+    SetProperty(log_, font, this, &TFont::Changed);
 }
 
 void TFont::SetHandle(HFONT font) {
@@ -109,73 +107,32 @@ HFONT TFont::Handle() {
     return handle_;
 }
 
-TPen::~TPen() {
-    DeleteHandle(handle_);
-}
-
 void TPen::Assign(TPersistent* source) {
     auto* other = DynamicCast<TPen>(source);
     if (other == nullptr) return TPersistent::Assign(source);
-    color_ = other->color_;
     width_ = other->width_;
-    style_ = other->style_;
-    Changed();
-}
-
-void TPen::SetColor(TColor color) {
-    color_ = color;
-    Changed();
+    AssignTool(*other);
 }
 
 void TPen::SetWidth(int width) {
-    width_ = width;
-    Changed();
-}
-
-void TPen::SetStyle(TPenStyle style) {
-    style_ = style;
-    Changed();
-}
-
-void TPen::Changed() {
-    DeleteHandle(handle_);
+    SetProperty(width_, width, this, &TPen::Changed);
 }
 
 HPEN TPen::Handle() {
-    if (style_ == TPenStyle::psClear) return static_cast<HPEN>(GetStockObject(NULL_PEN));
-    if (handle_ == nullptr) handle_ = CreatePen(PS_SOLID, width_, ColorToRGB(color_));
+    if (Style() == TPenStyle::psClear) return static_cast<HPEN>(GetStockObject(NULL_PEN));
+    if (handle_ == nullptr) handle_ = CreatePen(PS_SOLID, width_, ColorToRGB(Color()));
     return handle_;
-}
-
-TBrush::~TBrush() {
-    DeleteHandle(handle_);
 }
 
 void TBrush::Assign(TPersistent* source) {
     auto* other = DynamicCast<TBrush>(source);
     if (other == nullptr) return TPersistent::Assign(source);
-    color_ = other->color_;
-    style_ = other->style_;
-    Changed();
-}
-
-void TBrush::SetColor(TColor color) {
-    color_ = color;
-    Changed();
-}
-
-void TBrush::SetStyle(TBrushStyle style) {
-    style_ = style;
-    Changed();
-}
-
-void TBrush::Changed() {
-    DeleteHandle(handle_);
+    AssignTool(*other);
 }
 
 HBRUSH TBrush::Handle() {
-    if (style_ == TBrushStyle::bsClear) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-    if (handle_ == nullptr) handle_ = CreateSolidBrush(ColorToRGB(color_));
+    if (Style() == TBrushStyle::bsClear) return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    if (handle_ == nullptr) handle_ = CreateSolidBrush(ColorToRGB(Color()));
     return handle_;
 }
 

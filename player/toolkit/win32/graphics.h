@@ -9,6 +9,7 @@
 
 #include "colors.h"
 #include "component.h"
+#include "property_setter.h"
 
 namespace tk {
 
@@ -55,45 +56,56 @@ private:
 enum class TPenStyle { psSolid, psClear };
 enum class TBrushStyle { bsSolid, bsClear };
 
-// A pen or brush is a description; its handle is made when a canvas first draws with it and
-// again after a change. psClear and bsClear are the stock null objects.
-class TPen : public TPersistent {
+// A pen or brush is a description (a colour and a style); its handle is made when a canvas
+// first draws with it and again after a change. psClear and bsClear are the stock null objects.
+template <class TStyle, class THandle>
+class TDrawingTool : public TPersistent {
+public:
+    ~TDrawingTool() override { Changed(); }
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { SetProperty(color_, color, this, &TDrawingTool::Changed); }
+    TStyle Style() const { return style_; }
+    void SetStyle(TStyle style) { SetProperty(style_, style, this, &TDrawingTool::Changed); }
+
+protected:
+    explicit TDrawingTool(TColor color) : color_(color) {}
+    // Takes the colour and style of another tool of the same kind.
+    void AssignTool(const TDrawingTool& other) {
+        color_ = other.color_;
+        style_ = other.style_;
+        Changed();
+    }
+    // Drops the handle, to be made again from the changed description.
+    void Changed() {
+        if (handle_ != nullptr) DeleteObject(handle_);
+        handle_ = nullptr;
+    }
+    THandle handle_ = nullptr;
+
+private:
+    TColor color_;
+    TStyle style_ = TStyle{};
+};
+
+class TPen : public TDrawingTool<TPenStyle, HPEN> {
     TK_CLASS(TPen)
 public:
-    ~TPen() override;
+    TPen() : TDrawingTool(clBlack) {}
     void Assign(TPersistent* source) override;
-    TColor Color() const { return color_; }
-    void SetColor(TColor color);
     int Width() const { return width_; }
     void SetWidth(int width);
-    TPenStyle Style() const { return style_; }
-    void SetStyle(TPenStyle style);
     HPEN Handle();
 
 private:
-    void Changed();
-    TColor color_ = clBlack;
     int width_ = 1;
-    TPenStyle style_ = TPenStyle::psSolid;
-    HPEN handle_ = nullptr;
 };
 
-class TBrush : public TPersistent {
+class TBrush : public TDrawingTool<TBrushStyle, HBRUSH> {
     TK_CLASS(TBrush)
 public:
-    ~TBrush() override;
+    TBrush() : TDrawingTool(clWhite) {}
     void Assign(TPersistent* source) override;
-    TColor Color() const { return color_; }
-    void SetColor(TColor color);
-    TBrushStyle Style() const { return style_; }
-    void SetStyle(TBrushStyle style);
     HBRUSH Handle();
-
-private:
-    void Changed();
-    TColor color_ = clWhite;
-    TBrushStyle style_ = TBrushStyle::bsSolid;
-    HBRUSH handle_ = nullptr;
 };
 
 // Drawing operations on a device context. Each operation selects the pen, brush or font it

@@ -1,5 +1,6 @@
 #include "label.h"
 
+#include "property_setter.h"
 #include "published_properties.h"
 #include "win_control.h"
 
@@ -16,13 +17,11 @@ TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
 }
 
 void TLabel::SetTransparent(bool v) {
-    transparent_ = v;
-    Invalidate();
+    SetProperty(transparent_, v, this, &TLabel::Invalidate);
 }
 
 void TLabel::SetAutoSize(bool v) {
-    autoSize_ = v;
-    AdjustSize();
+    SetProperty(autoSize_, v, this, &TLabel::AdjustSize);
 }
 
 void TLabel::TextChanged() {

@@ -6,6 +6,7 @@
 #include "error_report.h"
 #include "form.h"
 #include "graphics.h"
+#include "property_setter.h"
 #include "published_properties.h"
 #include "window_class.h"
 
@@ -216,21 +217,15 @@ void TMenuItem::SetCaption(const std::wstring& caption) {
 }
 
 void TMenuItem::SetEnabled(bool v) {
-    if (v == enabled_) return;
-    enabled_ = v;
-    ApplyState();
+    ChangeProperty(enabled_, v, this, &TMenuItem::ApplyState);
 }
 
 void TMenuItem::SetChecked(bool v) {
-    if (v == checked_) return;
-    checked_ = v;
-    ApplyState();
+    ChangeProperty(checked_, v, this, &TMenuItem::ApplyState);
 }
 
 void TMenuItem::SetDefault(bool v) {
-    if (v == default_) return;
-    default_ = v;
-    ApplyState();
+    ChangeProperty(default_, v, this, &TMenuItem::ApplyState);
 }
 
 void TMenuItem::SetVisible(bool v) {

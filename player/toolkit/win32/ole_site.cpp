@@ -5,27 +5,23 @@
 #include "ole_control.h"
 
 namespace tk {
+namespace {
+// The end of a QueryInterface: hands out the interface found (nullptr when the object has none
+// of that id) with a reference for the caller. Each interface derives from IUnknown alone, so
+// its IUnknown pointer is the interface pointer itself.
+HRESULT HandOut(IUnknown* found, void** object) {
+    *object = found;
+    if (found == nullptr) return E_NOINTERFACE;
+    found->AddRef();
+    return S_OK;
+}
+}  // namespace
 
 STDMETHODIMP OleFrame::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceUIWindow) ||
-        IsEqualIID(iid, IID_IOleInPlaceFrame)) {
-        *object = static_cast<IOleInPlaceFrame*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) OleFrame::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&references_));
-}
-
-STDMETHODIMP_(ULONG) OleFrame::Release() {
-    LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
+    bool known = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleWindow) ||
+                 IsEqualIID(iid, IID_IOleInPlaceUIWindow) || IsEqualIID(iid, IID_IOleInPlaceFrame);
+    return HandOut(known ? static_cast<IOleInPlaceFrame*>(this) : nullptr, object);
 }
 
 STDMETHODIMP OleFrame::GetWindow(HWND* window) {
@@ -46,28 +42,13 @@ void OleSite::Detach() {
 
 STDMETHODIMP OleSite::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite)) {
-        *object = static_cast<IOleClientSite*>(this);
-    } else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceSite)) {
-        *object = static_cast<IOleInPlaceSite*>(this);
-    } else if (IsEqualIID(iid, IID_IDispatch)) {
-        *object = static_cast<IDispatch*>(this);
-    } else {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    AddRef();
-    return S_OK;
-}
-
-STDMETHODIMP_(ULONG) OleSite::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&references_));
-}
-
-STDMETHODIMP_(ULONG) OleSite::Release() {
-    LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
+    IUnknown* found = nullptr;
+    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IOleClientSite))
+        found = static_cast<IOleClientSite*>(this);
+    else if (IsEqualIID(iid, IID_IOleWindow) || IsEqualIID(iid, IID_IOleInPlaceSite))
+        found = static_cast<IOleInPlaceSite*>(this);
+    else if (IsEqualIID(iid, IID_IDispatch)) found = static_cast<IDispatch*>(this);
+    return HandOut(found, object);
 }
 
 STDMETHODIMP OleSite::GetMoniker(DWORD, DWORD, IMoniker** moniker) {
@@ -108,34 +89,13 @@ STDMETHODIMP OleSite::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWi
     return S_OK;
 }
 
-STDMETHODIMP OleSite::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr) return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
 STDMETHODIMP OleEventSink::QueryInterface(REFIID iid, void** object) {
     if (object == nullptr) return E_POINTER;
-    if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, events_)) {
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    bool known = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IDispatch) || IsEqualIID(iid, events_);
+    return HandOut(known ? static_cast<IDispatch*>(this) : nullptr, object);
 }
 
-STDMETHODIMP_(ULONG) OleEventSink::AddRef() {
-    return static_cast<ULONG>(InterlockedIncrement(&references_));
-}
-
-STDMETHODIMP_(ULONG) OleEventSink::Release() {
-    LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-}
-
-STDMETHODIMP OleEventSink::GetTypeInfoCount(UINT* count) {
+STDMETHODIMP DispatchWithoutTypes::GetTypeInfoCount(UINT* count) {
     if (count == nullptr) return E_POINTER;
     *count = 0;
     return S_OK;

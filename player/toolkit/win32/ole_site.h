@@ -10,14 +10,38 @@ namespace tk {
 
 class TOleControl;
 
-class OleFrame : public IOleInPlaceFrame {
+// The reference count of a COM object the container implements: one reference for its maker on
+// creation; the object deletes itself when the last reference is released.
+class ComReferences {
+protected:
+    virtual ~ComReferences() = default;
+    ULONG AddReference() { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG ReleaseReference() {
+        LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+
+private:
+    LONG references_ = 1;
+};
+
+// An IDispatch without type information: names are not known, members are reached by dispid.
+class DispatchWithoutTypes : public IDispatch {
+public:
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+};
+
+class OleFrame : public IOleInPlaceFrame, private ComReferences {
 public:
     explicit OleFrame(HWND window) : window_(window) {}
     void SetWindow(HWND window) { window_ = window; }
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP_(ULONG) AddRef() override { return AddReference(); }
+    STDMETHODIMP_(ULONG) Release() override { return ReleaseReference(); }
     STDMETHODIMP GetWindow(HWND* window) override;
     STDMETHODIMP ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
     STDMETHODIMP GetBorder(LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
@@ -32,19 +56,18 @@ public:
     STDMETHODIMP TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
 private:
-    virtual ~OleFrame() = default;
-    LONG references_ = 1;
+    ~OleFrame() override = default;
     HWND window_;
 };
 
-class OleSite : public IOleClientSite, public IOleInPlaceSite, public IDispatch {
+class OleSite : public IOleClientSite, public IOleInPlaceSite, public DispatchWithoutTypes, private ComReferences {
 public:
     explicit OleSite(TOleControl* control);
     void Detach();  // the control goes: no more calls reach it
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
+    STDMETHODIMP_(ULONG) AddRef() override { return AddReference(); }
+    STDMETHODIMP_(ULONG) Release() override { return ReleaseReference(); }
 
     // IOleClientSite
     STDMETHODIMP SaveObject() override { return E_NOTIMPL; }
@@ -70,37 +93,29 @@ public:
     STDMETHODIMP OnPosRectChange(LPCRECT) override { return S_OK; }
 
     // IDispatch: the ambient properties, of which there are none
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
         return DISP_E_MEMBERNOTFOUND;
     }
 
 private:
-    virtual ~OleSite();
-    LONG references_ = 1;
+    ~OleSite() override;
     TOleControl* control_;
     OleFrame* frame_ = nullptr;
 };
 
-class OleEventSink : public IDispatch {
+class OleEventSink : public DispatchWithoutTypes, private ComReferences {
 public:
     OleEventSink(TOleControl* control, const IID& events) : control_(control), events_(events) {}
     void Detach() { control_ = nullptr; }
 
     STDMETHODIMP QueryInterface(REFIID iid, void** object) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override;
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP_(ULONG) AddRef() override { return AddReference(); }
+    STDMETHODIMP_(ULONG) Release() override { return ReleaseReference(); }
     // Runs the mapped handler under the callback guard; unknown dispids give S_OK.
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override;
 
 private:
-    virtual ~OleEventSink() = default;
-    LONG references_ = 1;
+    ~OleEventSink() override = default;
     TOleControl* control_;
     IID events_;
 };

@@ -1,5 +1,6 @@
 #include "panel.h"
 
+#include "property_setter.h"
 #include "published_properties.h"
 
 namespace tk {
@@ -19,19 +20,18 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
 }
 
 void TCustomPanel::SetBevelOuter(TBevelCut v) {
-    bevelOuter_ = v;
-    Realign();
-    Invalidate();
+    SetProperty(bevelOuter_, v, this, &TCustomPanel::BevelChanged);
 }
 
 void TCustomPanel::SetBevelInner(TBevelCut v) {
-    bevelInner_ = v;
-    Realign();
-    Invalidate();
+    SetProperty(bevelInner_, v, this, &TCustomPanel::BevelChanged);
 }
 
 void TCustomPanel::SetBevelWidth(int v) {
-    bevelWidth_ = v;
+    SetProperty(bevelWidth_, v, this, &TCustomPanel::BevelChanged);
+}
+
+void TCustomPanel::BevelChanged() {
     Realign();
     Invalidate();
 }

@@ -23,6 +23,7 @@ protected:
     RECT AlignRect() override;
 
 private:
+    void BevelChanged();  // the bevels take room from the client area
     TBevelCut bevelOuter_ = TBevelCut::bvRaised;
     TBevelCut bevelInner_ = TBevelCut::bvNone;
     int bevelWidth_ = 1;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "form.h"
+#include "property_setter.h"
 #include "published_properties.h"
 
 namespace tk {
@@ -32,29 +33,23 @@ TK_CLASS_INFO(TStatusBar, TCustomStatusBar, {
 })
 
 void TStatusPanel::SetText(const std::wstring& v) {
-    if (v == text_) return;
-    text_ = v;
-    Changed();
+    ChangeProperty(text_, v, this, &TStatusPanel::Changed);
 }
 
 void TStatusPanel::SetWidth(int v) {
-    width_ = v;
-    Changed();
+    SetProperty(width_, v, this, &TStatusPanel::Changed);
 }
 
 void TStatusPanel::SetAlignment(TAlignment v) {
-    alignment_ = v;
-    Changed();
+    SetProperty(alignment_, v, this, &TStatusPanel::Changed);
 }
 
 void TStatusPanel::SetBevel(TStatusPanelBevel v) {
-    bevel_ = v;
-    Changed();
+    SetProperty(bevel_, v, this, &TStatusPanel::Changed);
 }
 
 void TStatusPanel::SetStyle(TStatusPanelStyle v) {
-    style_ = v;
-    Changed();
+    SetProperty(style_, v, this, &TStatusPanel::Changed);
 }
 
 TBiDiMode TStatusPanel::BiDiMode() const {
@@ -95,8 +90,7 @@ void TStatusBar::AfterCreateHandle() {
 }
 
 void TStatusBar::SetSimplePanel(bool v) {
-    simplePanel_ = v;
-    UpdatePanels();
+    SetProperty(simplePanel_, v, this, &TStatusBar::UpdatePanels);
 }
 
 void TStatusBar::SetSimpleText(const std::wstring& v) {

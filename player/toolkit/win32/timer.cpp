@@ -3,6 +3,7 @@
 #include <map>
 
 #include "error_report.h"
+#include "property_setter.h"
 #include "window_class.h"
 
 namespace tk {
@@ -55,13 +56,11 @@ TTimer::~TTimer() {
 }
 
 void TTimer::SetEnabled(bool v) {
-    enabled_ = v;
-    UpdateTimer();
+    SetProperty(enabled_, v, this, &TTimer::UpdateTimer);
 }
 
 void TTimer::SetInterval(unsigned v) {
-    interval_ = v;
-    UpdateTimer();
+    SetProperty(interval_, v, this, &TTimer::UpdateTimer);
 }
 
 void TTimer::Loaded() {
