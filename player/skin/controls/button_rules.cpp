@@ -43,7 +43,7 @@ int GlyphToDraw(int count, int requested) {
 }
 
 GlyphTextPlacement PlaceGlyphAndText(const GlyphTextInput& in) {
-    const bool across = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
+    const bool across = IsAcross(in.layout);
     const int length = across ? in.width : in.height;  // the free length along the layout
     const int cross = across ? in.height : in.width;
     const int g = across ? in.glyphWidth : in.glyphHeight;
@@ -112,7 +112,7 @@ bool SpeedButtonShowsFace(bool flat, int frame) {
 
 GlyphTextPlacement PlaceSpeedButtonGlyphAndText(const GlyphTextInput& in) {
     if (in.margin != -1 || in.spacing == -1) return PlaceGlyphAndText(in);
-    const bool across = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
+    const bool across = IsAcross(in.layout);
     const int length = across ? in.width : in.height;
     const int g = across ? in.glyphWidth : in.glyphHeight;
     const int t = across ? in.textWidth : in.textHeight;

@@ -43,6 +43,11 @@ int GlyphToDraw(int count, int requested);
 
 enum class GlyphLayout { Left, Right, Top, Bottom };
 
+// Glyph and text run across the button (Left, Right), not down it (Top, Bottom).
+inline bool IsAcross(GlyphLayout layout) {
+    return layout == GlyphLayout::Left || layout == GlyphLayout::Right;
+}
+
 struct GlyphTextInput {
     GlyphLayout layout = GlyphLayout::Left;
     int width = 0, height = 0;            // the button

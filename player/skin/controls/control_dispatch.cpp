@@ -1,7 +1,5 @@
 #include "control_dispatch.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <vector>
 
 #include "control.h"
@@ -13,29 +11,13 @@
 #include "skin_data.h"
 #include "skin_obj_image.h"
 #include "skinner_factory.h"
+#include "text_case.h"
 #include "win_control.h"
 #include "win_skin_form.h"
 
 namespace skin {
 
 namespace {
-
-constexpr int kMaxClassName = 100;
-
-std::wstring LowerClassNameOf(HWND window) {
-    wchar_t name[kMaxClassName + 1] = {};
-    GetClassNameW(window, name, kMaxClassName + 1);
-    std::wstring text = name;
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
-
-std::wstring Upper(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); });
-    return text;
-}
 
 // The child controls as they are now: skinning may change the list under the walk.
 std::vector<tk::TControl*> ChildrenOf(tk::TControl& control) {
@@ -94,9 +76,7 @@ void ControlDispatch::SkinChildren(tk::TWinControl& parent) {
 void ControlDispatch::TagDisabledGroup(tk::TControl& control) {
     auto* group = dynamic_cast<tk::TWinControl*>(&control);
     if (group == nullptr || group->ControlCount() == 0) return;
-    std::wstring name = control.ClassName();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    const std::wstring name = Lower(control.ClassName());
     if (name.find(L"radiogroup") == std::wstring::npos && name.find(L"checkgroup") == std::wstring::npos) return;
     for (int i = 0; i < group->ControlCount(); ++i) group->Controls(i)->SetTag(data_.DisableTag());
 }

@@ -1,13 +1,13 @@
 #include "dispatch_rules.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "class_info.h"
 #include "control.h"
 #include "published_properties.h"
 #include "skin_data.h"
 #include "string_list.h"
+#include "text_case.h"
 #include "win_control.h"
 
 namespace skin {
@@ -15,18 +15,6 @@ namespace skin {
 namespace {
 
 constexpr size_t kMaxSkinTypeWord = 50;
-
-std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
-
-std::wstring Upper(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towupper(c)); });
-    return text;
-}
 
 bool Has(const TSkinData& data, TSkinControlType bit) {
     return (data.SkinControls() & SetBit(bit)) != 0;

@@ -1,8 +1,5 @@
 #include "skin_bit_button.h"
 
-#include <algorithm>
-#include <cwctype>
-
 #include "button_drawing.h"
 #include "control.h"
 #include "image_list.h"
@@ -10,14 +7,14 @@
 #include "published_properties.h"
 #include "skin_data.h"
 #include "skin_text.h"
+#include "text_case.h"
 
 namespace skin {
 
 TK_CLASS_INFO(TSkinBitButton, TSkinButton, {})
 
 GlyphLayout GlyphLayoutOf(const std::wstring& identifier) {
-    std::wstring id = identifier;
-    std::transform(id.begin(), id.end(), id.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    const std::wstring id = Lower(identifier);
     if (id == L"blglyphright") return GlyphLayout::Right;
     if (id == L"blglyphtop") return GlyphLayout::Top;
     if (id == L"blglyphbottom") return GlyphLayout::Bottom;
@@ -56,10 +53,7 @@ GlyphTextInput TSkinBitButton::ReadLayout(const RECT& rect, const GlyphSource& g
     in.glyphHeight = glyph.size.cy;
     in.margin = tk::GetOrdPropByName(Control, L"Margin");
     in.spacing = tk::GetOrdPropByName(Control, L"Spacing");
-    std::wstring alignment = tk::GetEnumPropByName(Control, L"Alignment");
-    std::transform(alignment.begin(), alignment.end(), alignment.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    in.centred = alignment == L"tacenter";
+    in.centred = Lower(tk::GetEnumPropByName(Control, L"Alignment")) == L"tacenter";
     return in;
 }
 
@@ -83,43 +77,49 @@ void TSkinBitButton::DrawGlyphAt(HDC dc, const GlyphSource& glyph, const ButtonF
                          ILD_TRANSPARENT | ILD_BLEND50);
 }
 
+void TSkinBitButton::MeasureCaption(HDC face, const RECT& whole, const std::wstring& text, GlyphTextInput& in) {
+    if (text.empty()) return;
+    RECT area = whole;
+    InflateRect(&area, -2, -2);
+    if (IsAcross(in.layout)) area.right -= in.glyphWidth + 2;
+    else area.bottom -= in.glyphHeight + 2;
+    DrawTextAuto(face, text, area, DT_CALCRECT | DT_WORDBREAK);
+    in.textWidth = area.right - area.left;
+    in.textHeight = area.bottom - area.top;
+}
+
+RECT TSkinBitButton::DrawPlacedCaption(HDC face, const std::wstring& text, const GlyphTextInput& in,
+                                       const GlyphTextPlacement& at) const {
+    RECT t{at.textX, at.textY, at.textX + in.textWidth, at.textY + in.textHeight};
+    UINT flags = DT_WORDBREAK;
+    if (in.layout == GlyphLayout::Right) flags |= DT_RIGHT;
+    if (!IsAcross(in.layout)) flags |= DT_CENTER;
+    const int oldMode = SetBkMode(face, TRANSPARENT);
+    DrawTextAuto(face, text, t, AddRtlReading(*this, flags));
+    SetBkMode(face, oldMode);
+    return t;
+}
+
 void TSkinBitButton::PaintSkin(HDC dc, const RECT& rect) {
     TDataSkinObject* object = FaceObject();
     if (object == nullptr) return;
     const ButtonFaceState state = ReadFaceState();
     const int frame = PushButtonFrame(state);
-    PrepareFace(rect);
-    HDC face = FaceBitmap.Canvas().Handle();
+    HDC face = PaintFace(rect, frame, *object);
     const RECT whole{0, 0, FaceBitmap.Width(), FaceBitmap.Height()};
     HFONT windowFont = reinterpret_cast<HFONT>(SendMessageW(Handle, WM_GETFONT, 0, 0));
     HGDIOBJ firstFont = SelectObject(face, windowFont != nullptr ? windowFont : GetStockObject(DEFAULT_GUI_FONT));
-    DrawButtonFace(face, whole, SkinData->Buttons->Frame, frame, *object);
     HGDIOBJ oldFont = SelectCaptionFont(frame);
 
     const GlyphSource glyph = ReadGlyph();
     GlyphTextInput in = ReadLayout(whole, glyph);
-    const bool across = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
     const std::wstring text = CaptionWithLineBreak(WindowText);
-    RECT area = whole;
-    InflateRect(&area, -2, -2);
-    if (across) area.right -= glyph.size.cx + 2;
-    else area.bottom -= glyph.size.cy + 2;
-    if (!text.empty()) {
-        DrawTextAuto(face, text, area, DT_CALCRECT | DT_WORDBREAK);
-        in.textWidth = area.right - area.left;
-        in.textHeight = area.bottom - area.top;
-    }
+    MeasureCaption(face, whole, text, in);
     const GlyphTextPlacement at = PlaceGlyphAndText(in);
     DrawGlyphAt(face, glyph, state, at.glyphX, at.glyphY);
 
     if (!text.empty()) {
-        RECT t{at.textX, at.textY, at.textX + in.textWidth, at.textY + in.textHeight};
-        UINT flags = DT_WORDBREAK;
-        if (in.layout == GlyphLayout::Right) flags |= DT_RIGHT;
-        if (!across) flags |= DT_CENTER;
-        const int oldMode = SetBkMode(face, TRANSPARENT);
-        DrawTextAuto(face, text, t, AddRtlReading(*this, flags));
-        SetBkMode(face, oldMode);
+        RECT t = DrawPlacedCaption(face, text, in, at);
         if (ShowsFocusRect()) {
             InflateRect(&t, 2, 2);
             DrawFocusRect(face, &t);

@@ -19,6 +19,15 @@ public:
 
     std::wstring GlyphProperty;  // "" or, for picture-glyph buttons, "PngImage"
 
+protected:
+    // The size text takes word-wrapped in the face `whole` inset by 2, less the glyph and a gap
+    // of 2 on the glyph's side, into in.textWidth and in.textHeight; nothing for no text.
+    static void MeasureCaption(HDC face, const RECT& whole, const std::wstring& text, GlyphTextInput& in);
+    // text word-wrapped at its placement (aligned by the layout) on a transparent background;
+    // returns the rectangle it was given.
+    RECT DrawPlacedCaption(HDC face, const std::wstring& text, const GlyphTextInput& in,
+                           const GlyphTextPlacement& at) const;
+
 private:
     struct GlyphSource {
         tk::TBitmap* picture = nullptr;  // the strip, or the whole picture of GlyphProperty

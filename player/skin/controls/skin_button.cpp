@@ -1,34 +1,16 @@
 #include "skin_button.h"
 
-#include <algorithm>
-#include <cwctype>
-
 #include "button_drawing.h"
 #include "control.h"
 #include "optional_user32.h"
 #include "parent_background.h"
 #include "published_properties.h"
 #include "skin_data.h"
+#include "text_case.h"
 
 namespace skin {
 
 TK_CLASS_INFO(TSkinButton, TSkinControl, {})
-
-namespace {
-
-std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
-
-std::wstring ClassNameOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-}  // namespace
 
 TSkinButton::TSkinButton(tk::TComponent* owner) : TSkinControl(owner) {}
 
@@ -106,7 +88,7 @@ void TSkinButton::Click() {
         Control->Click();
         return;
     }
-    const bool toolkitButton = Lower(ClassNameOf(Handle)) == L"tbutton";
+    const bool toolkitButton = LowerClassNameOf(Handle) == L"tbutton";
     const WPARAM id = toolkitButton ? 0 : static_cast<WPARAM>(GetDlgCtrlID(Handle));
     PostMessageA(GetParent(Handle), WM_COMMAND, id, reinterpret_cast<LPARAM>(Handle));
 }
@@ -177,6 +159,13 @@ void TSkinButton::PrepareFace(const RECT& rect) {
     else FillSkinColor(face, RECT{0, 0, FaceBitmap.Width(), FaceBitmap.Height()});
 }
 
+HDC TSkinButton::PaintFace(const RECT& rect, int frame, TDataSkinObject& object) {
+    PrepareFace(rect);
+    HDC face = FaceBitmap.Canvas().Handle();
+    DrawButtonFace(face, RECT{0, 0, FaceBitmap.Width(), FaceBitmap.Height()}, SkinData->Buttons->Frame, frame, object);
+    return face;
+}
+
 HGDIOBJ TSkinButton::SelectCaptionFont(int frame) {
     HDC face = FaceBitmap.Canvas().Handle();
     HGDIOBJ old = nullptr;
@@ -220,10 +209,8 @@ void TSkinButton::PaintSkin(HDC dc, const RECT& rect) {
     TDataSkinObject* object = FaceObject();
     if (object == nullptr) return;
     const int frame = PushButtonFrame(ReadFaceState());
-    PrepareFace(rect);
-    HDC face = FaceBitmap.Canvas().Handle();
+    HDC face = PaintFace(rect, frame, *object);
     const RECT whole{0, 0, FaceBitmap.Width(), FaceBitmap.Height()};
-    DrawButtonFace(face, whole, SkinData->Buttons->Frame, frame, *object);
     HGDIOBJ oldFont = SelectCaptionFont(frame);
     DrawCaption(*this, face, whole, DT_CENTER, ShowsFocusRect());
     BitBlt(dc, rect.left, rect.top, whole.right, whole.bottom, face, 0, 0, SRCCOPY);

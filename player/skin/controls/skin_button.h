@@ -36,6 +36,8 @@ protected:
     TDataSkinObject* FaceObject() const;
     // FaceBitmap sized to rect, filled with the parent's picture or the skin's ButtonFace.
     void PrepareFace(const RECT& rect);
+    // PrepareFace, then the object's face `frame` over all of FaceBitmap; returns its DC.
+    HDC PaintFace(const RECT& rect, int frame, TDataSkinObject& object);
     // The font (selected into FaceBitmap's DC) and text colour of the caption for the frame.
     // Returns the font that was selected before.
     HGDIOBJ SelectCaptionFont(int frame);

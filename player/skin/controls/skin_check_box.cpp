@@ -1,7 +1,6 @@
 #include "skin_check_box.h"
 
 #include <algorithm>
-#include <cwctype>
 
 #include "button_rules.h"
 #include "control.h"
@@ -10,6 +9,7 @@
 #include "skin_data.h"
 #include "skin_text.h"
 #include "strip_frame.h"
+#include "text_case.h"
 
 namespace skin {
 
@@ -18,12 +18,6 @@ TK_CLASS_INFO(TSkinCheckBox, TSkinGlyphButton, {})
 TK_CLASS_INFO(TSkinRadioButton, TSkinGlyphButton, {})
 
 namespace {
-
-std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
 
 bool HasProperty(tk::TObject* object, const wchar_t* name) {
     return object != nullptr && object->ClassType().FindProperty(name) != nullptr;
@@ -156,7 +150,7 @@ int TSkinCheckBox::StateFrame(int frameCount) {
         else if (value.find(L"check") != std::wstring::npos) base = 2;
         else if (value.find(L"gray") != std::wstring::npos) base = 4;
     } else if (HasProperty(Control, L"Checked")) {
-        base = Lower(tk::GetEnumPropByName(Control, L"Checked")) == L"true" ? 2 : 1;
+        base = IsTrueProperty(Control, L"Checked") ? 2 : 1;
     }
     if (HasProperty(Control, L"DataField") && SetCheckState != 0) base = SetCheckState == 3 ? 4 : SetCheckState;
     if (HasProperty(Control, L"DataBinding")) base = 1;
@@ -176,7 +170,7 @@ tk::TBitmap* TSkinRadioButton::Strip(int& frameCount) const {
 
 int TSkinRadioButton::StateFrame(int frameCount) {
     bool checked = (SendMessageW(Handle, BM_GETCHECK, 0, 0) & 1) != 0;
-    if (HasProperty(Control, L"Checked")) checked = Lower(tk::GetEnumPropByName(Control, L"Checked")) == L"true";
+    if (HasProperty(Control, L"Checked")) checked = IsTrueProperty(Control, L"Checked");
     const bool disabled = (WindowLongOf(Handle, GWL_STYLE) & WS_DISABLED) != 0;
     return RadioButtonFrame(checked, disabled, frameCount);
 }

@@ -8,6 +8,7 @@
 #include "procedure_relay.h"
 #include "published_properties.h"
 #include "skin_data.h"
+#include "text_case.h"
 #include "win_control.h"
 #include "win_skin_form.h"
 
@@ -91,9 +92,7 @@ void TSkinControl::SetParentBackground(bool on) {
     if (SkinData == nullptr || (SkinData->Options() & SetBit(xoParentBackGround)) != 0) return;
     if (Control == nullptr || Control->ClassType().FindProperty(L"ParentBackground") == nullptr) return;
     if (on) {
-        std::wstring value = tk::GetEnumPropByName(Control, L"ParentBackground");
-        std::transform(value.begin(), value.end(), value.begin(), ::towlower);
-        if (value == L"true") {
+        if (IsTrueProperty(Control, L"ParentBackground")) {
             ParentBackgroundCleared = true;
             tk::SetPropByName(Control, L"ParentBackground", L"False");
         }
@@ -138,6 +137,17 @@ void TSkinControl::CallDefault(tk::TMessage& message) {
     }
     if (OldWndProc != nullptr)
         message.Result = CallWindowProcA(OldWndProc, Handle, message.Msg, message.WParam, message.LParam);
+}
+
+void TSkinControl::ShowPressed(bool pressed) {
+    if (pressed) MouseState |= smPressed;
+    else MouseState &= ~smPressed;
+    PaintFrame(nullptr);
+}
+
+void TSkinControl::PressAfterDefault(tk::TMessage& message) {
+    CallDefault(message);
+    ShowPressed(true);
 }
 
 bool TSkinControl::BeforeDefault(tk::TMessage& message) {
@@ -208,6 +218,21 @@ void TSkinControl::FillColor(HDC dc, const RECT& rect, tk::TColor colour) {
     HBRUSH brush = CreateSolidBrush(tk::ColorToRGB(colour));
     FillRect(dc, &rect, brush);
     DeleteObject(brush);
+}
+
+void TSkinControl::FrameColor(HDC dc, const RECT& rect, tk::TColor colour) {
+    HBRUSH brush = CreateSolidBrush(tk::ColorToRGB(colour));
+    FrameRect(dc, &rect, brush);
+    DeleteObject(brush);
+}
+
+void TSkinControl::FrameFlatOutline(HDC dc, const RECT& rect, int whiteRows) {
+    RECT r = rect;
+    FrameColor(dc, r, SkinData->Colours.ButtonShadow);
+    for (int row = 0; row < whiteRows; ++row) {
+        InflateRect(&r, -1, -1);
+        FrameColor(dc, r, tk::clWhite);
+    }
 }
 
 void TSkinControl::FillSkinColor(HDC dc, const RECT& rect) {

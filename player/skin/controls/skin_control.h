@@ -69,6 +69,11 @@ public:
     void ControlWndProc(tk::TMessage& message);
     // Runs the previous procedure and stores its result in the message.
     void CallDefault(tk::TMessage& message);
+    // Sets or clears smPressed and paints the frame at once.
+    void ShowPressed(bool pressed);
+    // A left-button press the control must take first (it may capture the mouse, step a value
+    // or start repeating): the previous procedure runs, then the skinner shows the press.
+    void PressAfterDefault(tk::TMessage& message);
     void RepaintControl();
     // On: a published ParentBackground that is True becomes False (remembered); off: it is
     // given back. Nothing when the skin asks for parent backgrounds (xoParentBackGround).
@@ -79,6 +84,11 @@ public:
     // when the owner is not a control.
     bool TakeOwnerControl(TWinSkinForm* form, TSkinData* data, bool changeColor, tk::TCanvas* canvas);
     static void FillColor(HDC dc, const RECT& rect, tk::TColor colour);
+    // A one-pixel frame around rect.
+    static void FrameColor(HDC dc, const RECT& rect, tk::TColor colour);
+    // The flat outline the text-entry skinners draw over a sunken edge: a row of the skin's
+    // ButtonShadow around rect, then `whiteRows` white rows inside it.
+    void FrameFlatOutline(HDC dc, const RECT& rect, int whiteRows);
     void FillSkinColor(HDC dc, const RECT& rect);    // the skin's ButtonFace
     void FillParentColor(HDC dc, const RECT& rect);  // ParentColorOf(the skin's ButtonFace)
     // The parent's Color property when the control has a parent with an integer Color, else fallback.

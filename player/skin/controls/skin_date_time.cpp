@@ -12,18 +12,6 @@ namespace skin {
 TK_CLASS_INFO(TArrowButton, tk::TCustomControl, {})
 TK_CLASS_INFO(TSkinDateTime, TSkinControl, {})
 
-namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF;
-
-void Frame(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-}  // namespace
-
 // ---- TArrowButton -----------------------------------------------------------------------------
 
 TArrowButton::TArrowButton(tk::TComponent* owner) : tk::TCustomControl(owner) {
@@ -133,10 +121,7 @@ void TSkinDateTime::PaintSkin(HDC dc, const RECT& rect) {
     GetClientRect(Handle, &client);
     // Without a border the picker is left as it is.
     if (client.right == rect.right - rect.left || client.bottom == rect.bottom - rect.top) return;
-    RECT r = rect;
-    Frame(dc, r, tk::ColorToRGB(SkinData->Colours.ButtonShadow));
-    InflateRect(&r, -1, -1);
-    Frame(dc, r, kWhite);
+    FrameFlatOutline(dc, rect, 1);
 }
 
 }  // namespace skin

@@ -1,37 +1,15 @@
 #include "skin_edit.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <string>
 
 #include "form_skinner_seam.h"
 #include "skin_data.h"
 #include "skin_up_down.h"
+#include "text_case.h"
 
 namespace skin {
 
 TK_CLASS_INFO(TSkinEdit, TSkinControl, {})
-
-namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF;
-
-std::wstring LowerClassNameOf(HWND window) {
-    wchar_t name[101] = {};
-    GetClassNameW(window, name, 101);
-    std::wstring text = name;
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
-
-void Frame(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FrameRect(dc, &rect, brush);
-    DeleteObject(brush);
-}
-
-}  // namespace
 
 bool IsSpinButtonClass(const std::wstring& lowerClassName) {
     return lowerClassName == L"msctls_updown32" || lowerClassName.find(L"spin") != std::wstring::npos ||
@@ -93,12 +71,7 @@ void TSkinEdit::PaintSkin(HDC dc, const RECT& rect) {
     RECT client{};
     GetClientRect(Handle, &client);
     if (client.right == rect.right - rect.left || client.bottom == rect.bottom - rect.top) return;  // no border
-    RECT r = rect;
-    Frame(dc, r, tk::ColorToRGB(SkinData->Colours.ButtonShadow));
-    InflateRect(&r, -1, -1);
-    Frame(dc, r, kWhite);
-    InflateRect(&r, -1, -1);
-    Frame(dc, r, kWhite);
+    FrameFlatOutline(dc, rect, 2);
 }
 
 // WM_PRINTCLIENT: the printed picture keeps the flat outline rather than the sunken one. The
@@ -113,7 +86,7 @@ void TSkinEdit::PaintOutline(HDC dc) {
     RECT inner = window;
     InflateRect(&inner, -1, -1);
     FrameRect(dc, &inner, static_cast<HBRUSH>(GetCurrentObject(dc, OBJ_BRUSH)));
-    Frame(dc, window, tk::ColorToRGB(SkinData->Colours.ButtonShadow));
+    FrameColor(dc, window, SkinData->Colours.ButtonShadow);
 }
 
 }  // namespace skin

@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "draw_transparent.h"
 #include "published_properties.h"
 #include "skin_data.h"
+#include "text_case.h"
 #include "win_control.h"
 
 namespace skin {
@@ -25,11 +25,6 @@ constexpr const wchar_t* kPictureNames[mbCount] = {L"MPPLAY", L"MPPAUSE", L"MPST
                                                    L"MPSTEP", L"MPBACK",  L"MPRECORD", L"MPEJECT"};
 // The pictures' transparent colour.
 constexpr tk::TColor kOlive = 0x008080;
-
-std::wstring Lower(std::wstring text) {
-    for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
-    return text;
-}
 
 // The identifiers of a set's text "[btPlay,btStop]", lower-cased.
 std::vector<std::wstring> SetMembers(const std::wstring& text) {

@@ -1,6 +1,5 @@
 #include "skin_menu_button.h"
 
-#include "button_drawing.h"
 #include "paint_helpers.h"
 #include "skin_data.h"
 #include "skin_text.h"
@@ -22,11 +21,8 @@ void TSkinMenuButton::PaintSkin(HDC dc, const RECT& rect) {
     if (object == nullptr) return;
     const ButtonFaceState state = ReadFaceState();
     const int frame = MenuButtonFrame(state);
-    PrepareFace(rect);
-    HDC face = FaceBitmap.Canvas().Handle();
+    HDC face = PaintFace(rect, frame, *object);
     const int w = FaceBitmap.Width(), h = FaceBitmap.Height();
-    const RECT whole{0, 0, w, h};
-    DrawButtonFace(face, whole, SkinData->Buttons->Frame, frame, *object);
     HGDIOBJ oldFont = SelectCaptionFont(frame);
 
     // The caption, centred in the part left of the arrow.

@@ -1,13 +1,12 @@
 #include "skin_scrollbar.h"
 
-#include <algorithm>
-#include <cwctype>
 #include <string>
 
 #include "control.h"
 #include "form_skinner_seam.h"
 #include "published_properties.h"
 #include "skin_data.h"
+#include "text_case.h"
 #include "w_scrollbar.h"
 #include "win_control.h"
 #include "win_skin_form.h"
@@ -17,12 +16,6 @@ namespace skin {
 TK_CLASS_INFO(TSkinScrollbar, TSkinControl, {})
 
 namespace {
-
-std::wstring Lower(std::wstring text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return text;
-}
 
 bool HasIntegerProperty(tk::TControl* control, const wchar_t* name) {
     const tk::PropInfo* info = control != nullptr ? control->ClassType().FindProperty(name) : nullptr;
@@ -70,13 +63,7 @@ void TSkinScrollbar::RestoreColor() {
     if (ChangeColor && Control != nullptr) tk::SetPropByName(Control, L"FixedColor", std::to_wstring(SavedColor));
     ChangeColor = false;
     TSkinControl::RestoreColor();
-    if (State != scWindowDestroyed) {
-        FreePanels(HorzBar, VertBar);
-        return;
-    }
-    // The control's window is gone but the panels are its parent's children: they must not stay
-    // over the empty place until the skinner is freed.
-    HidePanels(HorzBar, VertBar);
+    ReleasePanels(HorzBar, VertBar, State == scWindowDestroyed);
 }
 
 void TSkinScrollbar::ApplyColor() {
@@ -114,16 +101,11 @@ void TSkinScrollbar::AfterDefault(tk::TMessage& message) {
             return;
         }
         case WM_HSCROLL:
-        case WM_VSCROLL: {
-            TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
-            if (bar == nullptr) return;
-            bar->HotPart = LOWORD(message.WParam);
-            bar->Repaint();
+        case WM_VSCROLL:
+            ShowScrolledPart(HorzBar, VertBar, message);
             return;
-        }
         case WM_MOUSEWHEEL:
-            for (TWScrollbar* bar : {HorzBar, VertBar})
-                if (bar != nullptr && bar->Shown) bar->Repaint();
+            RepaintShownPanels(HorzBar, VertBar);
             return;
         case tk::CM_VISIBLECHANGED:
             if (message.WParam != 0) {

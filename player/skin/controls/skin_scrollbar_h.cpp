@@ -24,13 +24,7 @@ void TSkinScrollbarH::AttachWindow(HWND window, TSkinData* data, TWinSkinForm* f
 
 void TSkinScrollbarH::RestoreColor() {
     TSkinControl::RestoreColor();
-    if (State != scWindowDestroyed) {
-        FreePanels(HorzBar, VertBar);
-        return;
-    }
-    // The window is gone but the panels are its parent's children: they must not stay over the
-    // empty place until the skinner is freed.
-    HidePanels(HorzBar, VertBar);
+    ReleasePanels(HorzBar, VertBar, State == scWindowDestroyed);
 }
 
 void TSkinScrollbarH::AfterDefault(tk::TMessage& message) {
@@ -43,13 +37,9 @@ void TSkinScrollbarH::AfterDefault(tk::TMessage& message) {
             RepaintControl();
             return;
         case WM_HSCROLL:
-        case WM_VSCROLL: {
-            TWScrollbar* bar = message.Msg == WM_HSCROLL ? HorzBar : VertBar;
-            if (bar == nullptr) return;
-            bar->HotPart = LOWORD(message.WParam);
-            bar->Repaint();
+        case WM_VSCROLL:
+            ShowScrolledPart(HorzBar, VertBar, message);
             return;
-        }
         default:
             break;
     }
@@ -57,8 +47,7 @@ void TSkinScrollbarH::AfterDefault(tk::TMessage& message) {
 }
 
 void TSkinScrollbarH::PaintSkin(HDC dc, const RECT&) {
-    for (TWScrollbar* bar : {HorzBar, VertBar})
-        if (bar != nullptr && bar->Shown) bar->Repaint();
+    RepaintShownPanels(HorzBar, VertBar);
     RECT corner;
     if (PanelCorner(HorzBar, VertBar, Handle, corner)) FillSkinColor(dc, corner);
 }

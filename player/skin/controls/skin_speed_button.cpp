@@ -1,15 +1,11 @@
 #include "skin_speed_button.h"
 
-#include <algorithm>
-#include <cwctype>
-
 #include "button_drawing.h"
 #include "control.h"
 #include "graphic_control.h"
-#include "paint_helpers.h"
 #include "published_properties.h"
 #include "skin_data.h"
-#include "skin_text.h"
+#include "text_case.h"
 #include "win_control.h"
 
 namespace skin {
@@ -20,13 +16,6 @@ namespace {
 
 // The toolkit's notice that a control is about to be released.
 constexpr UINT kReleaseNotice = 0xB021;
-
-bool BoolProperty(tk::TControl* control, const wchar_t* name) {
-    std::wstring value = tk::GetEnumPropByName(control, name);
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
-    return value == L"true";
-}
 
 // Clears a flag when the scope ends, however it ends.
 struct FlagScope {
@@ -71,9 +60,7 @@ bool TSkinSpeedButton::BeforeDefault(tk::TMessage& message) {
         }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            CallDefault(message);
-            MouseState |= smPressed;
-            PaintFrame(nullptr);
+            PressAfterDefault(message);
             return false;
         case WM_LBUTTONUP:
         case WM_MOUSEMOVE:
@@ -98,20 +85,13 @@ void TSkinSpeedButton::AfterDefault(tk::TMessage& message) {
             SkinActive = false;
             break;
         case WM_KEYDOWN:
-            if (message.WParam == VK_SPACE) {
-                MouseState |= smPressed;
-                PaintFrame(nullptr);
-            }
+            if (message.WParam == VK_SPACE) ShowPressed(true);
             break;
         case WM_KEYUP:
-            if (message.WParam == VK_SPACE) {
-                MouseState &= ~smPressed;
-                PaintFrame(nullptr);
-            }
+            if (message.WParam == VK_SPACE) ShowPressed(false);
             break;
         case WM_LBUTTONUP:
-            MouseState &= ~smPressed;
-            PaintFrame(nullptr);
+            ShowPressed(false);
             break;
         case tk::CM_MOUSEENTER:
             if (HelperControl != nullptr && HelperControl->Enabled()) {
@@ -173,8 +153,8 @@ void TSkinSpeedButton::PaintButton(tk::TCanvas& canvas) {
     const HDC target = canvas.Handle();
     if (target == nullptr) return;
 
-    const bool down = BoolProperty(button, L"Down");
-    Enabled = BoolProperty(button, L"Enabled");
+    const bool down = IsTrueProperty(button, L"Down");
+    Enabled = IsTrueProperty(button, L"Enabled");
     ButtonFaceState state;
     state.pressed = (MouseState & smPressed) != 0;
     state.hot = (MouseState & smHot) != 0;
@@ -184,7 +164,7 @@ void TSkinSpeedButton::PaintButton(tk::TCanvas& canvas) {
     const RECT whole{0, 0, w, h};
     PrepareFace(whole);
     HDC face = FaceBitmap.Canvas().Handle();
-    if (SpeedButtonShowsFace(BoolProperty(button, L"Flat"), frame))
+    if (SpeedButtonShowsFace(IsTrueProperty(button, L"Flat"), frame))
         DrawButtonFace(face, whole, SkinData->Buttons->Frame, frame, *object);
     WindowText = tk::GetTextPropByName(button, L"Caption");
     HGDIOBJ oldFont = SelectCaptionFont(frame);
@@ -202,29 +182,12 @@ void TSkinSpeedButton::PaintButton(tk::TCanvas& canvas) {
         in.glyphHeight = glyph->Height();
         in.margin = tk::GetOrdPropByName(button, L"Margin");
         in.spacing = tk::GetOrdPropByName(button, L"Spacing");
-        const bool across = in.layout == GlyphLayout::Left || in.layout == GlyphLayout::Right;
         const std::wstring text = CaptionWithLineBreak(WindowText);
-        RECT area = whole;
-        InflateRect(&area, -2, -2);
-        if (across) area.right -= in.glyphWidth + 2;
-        else area.bottom -= in.glyphHeight + 2;
-        if (!text.empty()) {
-            DrawTextAuto(face, text, area, DT_CALCRECT | DT_WORDBREAK);
-            in.textWidth = area.right - area.left;
-            in.textHeight = area.bottom - area.top;
-        }
+        MeasureCaption(face, whole, text, in);
         const GlyphTextPlacement at = PlaceSpeedButtonGlyphAndText(in);
         const RECT glyphRect{at.glyphX, at.glyphY, at.glyphX + in.glyphWidth, at.glyphY + in.glyphHeight};
         DrawGlyph(face, glyphRect, count, SpeedButtonGlyphNumber(down, frame), *glyph);
-        if (!text.empty()) {
-            RECT t{at.textX, at.textY, at.textX + in.textWidth, at.textY + in.textHeight};
-            UINT flags = DT_WORDBREAK;
-            if (in.layout == GlyphLayout::Right) flags |= DT_RIGHT;
-            if (!across) flags |= DT_CENTER;
-            const int oldMode = SetBkMode(face, TRANSPARENT);
-            DrawTextAuto(face, text, t, AddRtlReading(*this, flags));
-            SetBkMode(face, oldMode);
-        }
+        if (!text.empty()) DrawPlacedCaption(face, text, in, at);
     }
     BitBlt(target, 0, 0, w, h, face, 0, 0, SRCCOPY);
     SelectObject(face, oldFont);

@@ -67,9 +67,7 @@ bool TSkinUpDown::BeforeDefault(tk::TMessage& message) {
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             // The control steps its value (and starts repeating) before the half shows pressed.
-            CallDefault(message);
-            MouseState |= smPressed;
-            PaintFrame(nullptr);
+            PressAfterDefault(message);
             return false;
         case WM_LBUTTONUP:
             MouseState &= ~smPressed;
@@ -85,8 +83,7 @@ void TSkinUpDown::AfterDefault(tk::TMessage& message) {
     // A press whose capture is taken away (another window, Alt+Tab) never sees its release:
     // the half must not stay pressed.
     if (message.Msg == WM_CAPTURECHANGED && (MouseState & smPressed) != 0) {
-        MouseState &= ~smPressed;
-        PaintFrame(nullptr);
+        ShowPressed(false);
         return;
     }
     TSkinControl::AfterDefault(message);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwctype>
 #include <string>
 
 #include "draw_skin_bitmap.h"
@@ -13,6 +12,7 @@
 #include "skin_control.h"
 #include "skin_data.h"
 #include "strip_frame.h"
+#include "text_case.h"
 #include "win_control.h"
 
 namespace skin {
@@ -80,9 +80,7 @@ void TWScrollbar::AttachBar(TSkinControl* skinner, tk::TControl* control, TBarKi
         return;
     }
     // A scroll-bar control runs across unless its Kind says it runs horizontally.
-    std::wstring direction = tk::GetEnumPropByName(control, L"Kind");
-    std::transform(direction.begin(), direction.end(), direction.begin(),
-                   [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    const std::wstring direction = Lower(tk::GetEnumPropByName(control, L"Kind"));
     Cover(skinner, windowed->Handle(), kind, direction == L"sbhorizontal" ? 0 : 1);
 }
 
@@ -208,26 +206,27 @@ void TWScrollbar::WndProc(tk::TMessage& message) {
             message.Result = 0;
             return;
         }
+        default:
+            break;
+    }
+    // Everything else is the panel's first; the mouse then drives the bar.
+    tk::TCustomPanel::WndProc(message);
+    switch (message.Msg) {
         case WM_MOUSEMOVE:
-            tk::TCustomPanel::WndProc(message);
             MouseMove(message);
-            return;
+            break;
         case WM_MOUSELEAVE:
-            tk::TCustomPanel::WndProc(message);
             MouseLeave();
-            return;
+            break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            tk::TCustomPanel::WndProc(message);
             ButtonDown(message);
-            return;
+            break;
         case WM_LBUTTONUP:
-            tk::TCustomPanel::WndProc(message);
             ButtonUp(message);
-            return;
+            break;
         default:
-            tk::TCustomPanel::WndProc(message);
-            return;
+            break;
     }
 }
 
@@ -404,6 +403,23 @@ void FreePanels(TWScrollbar*& horz, TWScrollbar*& vert) {
     delete vert;
     horz = nullptr;
     vert = nullptr;
+}
+
+void ReleasePanels(TWScrollbar*& horz, TWScrollbar*& vert, bool windowDestroyed) {
+    if (windowDestroyed) HidePanels(horz, vert);
+    else FreePanels(horz, vert);
+}
+
+void RepaintShownPanels(TWScrollbar* horz, TWScrollbar* vert) {
+    for (TWScrollbar* bar : {horz, vert})
+        if (bar != nullptr && bar->Shown) bar->Repaint();
+}
+
+void ShowScrolledPart(TWScrollbar* horz, TWScrollbar* vert, const tk::TMessage& message) {
+    TWScrollbar* bar = message.Msg == WM_HSCROLL ? horz : vert;
+    if (bar == nullptr) return;
+    bar->HotPart = LOWORD(message.WParam);
+    bar->Repaint();
 }
 
 bool PanelCorner(const TWScrollbar* horz, const TWScrollbar* vert, HWND window, RECT& corner) {

@@ -107,6 +107,13 @@ private:
 void PlacePanels(TWScrollbar* horz, TWScrollbar* vert, HWND window);
 void HidePanels(TWScrollbar* horz, TWScrollbar* vert);
 void FreePanels(TWScrollbar*& horz, TWScrollbar*& vert);
+// At unskin the panels go; when the window is already destroyed they only hide: they are its
+// parent's children and must not stay over the empty place until the skinner is freed.
+void ReleasePanels(TWScrollbar*& horz, TWScrollbar*& vert, bool windowDestroyed);
+void RepaintShownPanels(TWScrollbar* horz, TWScrollbar* vert);
+// The window scrolled (WM_HSCROLL or WM_VSCROLL): the panel of that bar shows the part the
+// scroll code names.
+void ShowScrolledPart(TWScrollbar* horz, TWScrollbar* vert, const tk::TMessage& message);
 // The square between both shown panels in the coordinates of the window's own DC (the bars'
 // rectangles are in client coordinates; the offset is the window's real border, so a window
 // without a border gets its corner in the right place). False when there is no such square.

@@ -1,7 +1,5 @@
 #include "skin_manager_seam.h"
 
-#include <algorithm>
-
 #include "skin_data.h"
 
 namespace skin {
@@ -39,21 +37,12 @@ void ResetSkinManager() {
 }
 
 void NullSkinManager::RegisterSkinData(TSkinData* data) {
-    if (std::find(registered_.begin(), registered_.end(), data) != registered_.end()) return;
-    registered_.push_back(data);
-    if (main_ == nullptr && data->SkinFormtype() == TSkinFormType::sfMainform) main_ = data;
+    registered_.Add(data);
 }
 
 void NullSkinManager::UnregisterSkinData(TSkinData* data) {
-    registered_.erase(std::remove(registered_.begin(), registered_.end(), data), registered_.end());
+    registered_.Remove(data);
     if (pending_ == data) pending_ = nullptr;
-    if (main_ != data) return;
-    main_ = nullptr;
-    for (TSkinData* other : registered_)
-        if (other->SkinFormtype() == TSkinFormType::sfMainform) {
-            main_ = other;
-            break;
-        }
 }
 
 }  // namespace skin

@@ -7,7 +7,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
+
+#include "skin_data_list.h"
 
 namespace tk {
 class TBitmap;
@@ -108,12 +109,11 @@ public:
     void SetMenuOpen(bool open) override { menuOpen_ = open; }
 
     bool HookInstalled() const { return hookInstalled_; }
-    TSkinData* MainSkinData() const { return main_; }
+    TSkinData* MainSkinData() const { return registered_.Main(); }
     TSkinData* PendingSkinData() const { return pending_; }
 
 private:
-    std::vector<TSkinData*> registered_;
-    TSkinData* main_ = nullptr;
+    SkinDataList registered_;
     TSkinData* pending_ = nullptr;
     bool hookInstalled_ = false;
     bool skinning_ = false;

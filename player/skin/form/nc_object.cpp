@@ -15,12 +15,16 @@ void LeaveOtherHotObject(INcHost& form, const TNCObject* self) {
 
 }  // namespace
 
-void TNCObject::MouseDown() {
+void TNCObject::BecomeHot(TNCState state) {
     LeaveOtherHotObject(*Form, this);
     if (!Visible) return;
     Form->SetHotObject(this);
-    State = ncPressed;
+    State = state;
     Paint();
+}
+
+void TNCObject::MouseDown() {
+    BecomeHot(ncPressed);
 }
 
 void TNCObject::MouseUp() {
@@ -31,11 +35,7 @@ void TNCObject::MouseUp() {
 
 void TNCObject::MouseMove() {
     if (Form->HotObject() == this) return;  // already hot: no repaint on every move
-    LeaveOtherHotObject(*Form, this);
-    if (!Visible) return;
-    Form->SetHotObject(this);
-    State = ncHot;
-    Paint();
+    BecomeHot(ncHot);
 }
 
 void TNCObject::MouseLeave() {

@@ -73,6 +73,11 @@ public:
         return windowPoint.x >= Rect.left && windowPoint.x < Rect.right && windowPoint.y >= Rect.top &&
                windowPoint.y < Rect.bottom;
     }
+
+private:
+    // Hands the form's hot object (another one) back to normal and, when visible, becomes the
+    // hot object shown in `state`.
+    void BecomeHot(TNCState state);
 };
 
 // A caption button: its skin entry gives the action, picture and frame count.

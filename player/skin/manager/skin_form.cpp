@@ -103,17 +103,19 @@ void TSkinManage::SkinFormIfVisible(tk::TCustomForm* form) {
 
 bool TSkinManage::ShouldSkin(HWND window, const std::wstring& className) const {
     bool result = true;
-    if (main_ == nullptr) return result;
-    if ((main_->Options() & SetBit(xoPreview)) == 0 && Lower(className).find(L"preview") != std::wstring::npos)
+    TSkinData* main = skinDatas_.Main();
+    if (main == nullptr) return result;
+    if ((main->Options() & SetBit(xoPreview)) == 0 && Lower(className).find(L"preview") != std::wstring::npos)
         result = false;
     if (className == L"#32770" && (GetWindowLongW(window, GWL_STYLE) & kNativeDialogStyle) != 0) result = false;
-    main_->QueryFormSkin(window, className, result);
+    main->QueryFormSkin(window, className, result);
     return result;
 }
 
 TSkinData* TSkinManage::SkinDataFor(HWND window, const std::wstring& className) const {
-    auto lastOf = [this](auto&& matches) -> TSkinData* {
-        for (auto it = skinDatas_.rbegin(); it != skinDatas_.rend(); ++it)
+    const std::vector<TSkinData*>& all = skinDatas_.All();
+    auto lastOf = [&all](auto&& matches) -> TSkinData* {
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
             if (matches(*it)) return *it;
         return nullptr;
     };
@@ -127,7 +129,7 @@ TSkinData* TSkinManage::SkinDataFor(HWND window, const std::wstring& className) 
             return dialog;
     if (TSkinData* mainForm = lastOf([](TSkinData* d) { return d->SkinFormtype() == TSkinFormType::sfMainform; }))
         return mainForm;
-    return skinDatas_.empty() ? nullptr : skinDatas_.front();
+    return all.empty() ? nullptr : all.front();
 }
 
 }  // namespace skin

@@ -31,31 +31,22 @@ TSkinManage::~TSkinManage() {
     for (auto& popup : popupSkinners_)
         if (IsWindow(popup->Window())) popup->Detach();
     popupSkinners_.clear();
-    skinDatas_.clear();
+    skinDatas_.Clear();
     if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
     if (HookOwner() == this) SetHookOwner(nullptr);
 }
 
 void TSkinManage::RegisterSkinData(TSkinData* data) {
-    if (std::find(skinDatas_.begin(), skinDatas_.end(), data) != skinDatas_.end()) return;
-    skinDatas_.push_back(data);
-    if (main_ == nullptr && data->SkinFormtype() == TSkinFormType::sfMainform) main_ = data;
+    skinDatas_.Add(data);
 }
 
 void TSkinManage::UnregisterSkinData(TSkinData* data) {
-    skinDatas_.erase(std::remove(skinDatas_.begin(), skinDatas_.end(), data), skinDatas_.end());
     // The component is going away: nothing may keep pointing at it.
+    skinDatas_.Remove(data);
     if (pending_ == data) {
         pending_ = nullptr;
         if (timer_) timer_->SetEnabled(false);
     }
-    if (main_ != data) return;
-    main_ = nullptr;
-    for (TSkinData* other : skinDatas_)
-        if (other->SkinFormtype() == TSkinFormType::sfMainform) {
-            main_ = other;
-            break;
-        }
 }
 
 void TSkinManage::InstallHook() {
@@ -101,7 +92,8 @@ void TSkinManage::ForgetForm(IFormSkinner* skinner) {
 void TSkinManage::SetMaximizedMdiChild(bool shown) {
     if (shown == maxMdiChildShown_) return;
     maxMdiChildShown_ = shown;
-    if (main_ != nullptr && (main_->Options() & SetBit(xoMDIChildBorder)) != 0) return;
+    const TSkinData* main = skinDatas_.Main();
+    if (main != nullptr && (main->Options() & SetBit(xoMDIChildBorder)) != 0) return;
     // A child's caption style or region change can activate another child, which re-enters the
     // hook and the list: walk a copy.
     const std::vector<IFormSkinner*> snapshot = formSkinners_;

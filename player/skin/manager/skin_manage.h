@@ -101,7 +101,7 @@ public:
     SkinAction Request() const { return request_; }
     bool TimerEnabled() const;
     TSkinData* PendingSkinData() const { return pending_; }
-    TSkinData* MainSkinData() const { return main_; }
+    TSkinData* MainSkinData() const { return skinDatas_.Main(); }
     HHOOK HookHandle() const { return hook_; }
     DWORD SystemVersion() const { return systemVersion_; }
     int ManagerTag() const { return managerTag_; }
@@ -131,7 +131,7 @@ private:
     DWORD systemVersion_ = 0;
     std::vector<IFormSkinner*> formSkinners_;
     std::vector<std::unique_ptr<IPopupSkinner>> popupSkinners_;
-    std::vector<TSkinData*> skinDatas_;
+    SkinDataList skinDatas_;
     bool skinning_ = false;
     bool skinningAll_ = false;
     int state_ = kNoActivationYet;
@@ -142,7 +142,6 @@ private:
     tk::TCustomForm* mdiFrame_ = nullptr;
     SkinAction request_ = SkinAction::Skin;
     TSkinData* pending_ = nullptr;
-    TSkinData* main_ = nullptr;
     int managerTag_ = 0;
 };
 
