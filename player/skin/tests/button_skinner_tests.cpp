@@ -37,21 +37,9 @@ using tk::testing_support::Pump;
 // A shown form holding the controls under test, and another button that can take the focus.
 class ButtonSkinnerTest : public ShownFormTest {
 protected:
-    void UseSkin(const char* resource) {
-        skin_ = StreamTestSkin(resource);
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
-    }
     void SetUp() override {
         const POINT elsewhere{300, 250};
         ShowForm("FLAT_BUTTONS", 420, 320, &elsewhere);
-    }
-    template <class S>
-    S* Skin(tk::TControl* control) {
-        auto* skinner = new S(control);
-        skinner->AttachControl(nullptr, skin_.data, false, nullptr);
-        Settle();
-        return skinner;
     }
 };
 

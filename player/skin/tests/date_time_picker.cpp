@@ -9,7 +9,8 @@ namespace skin::testing {
 
 TK_CLASS_INFO(TDateTimePicker, tk::TWinControl)
 
-TDateTimePicker::TDateTimePicker(tk::TComponent* owner) : tk::TWinControl(owner) {
+TDateTimePicker::TDateTimePicker(tk::TComponent* owner)
+    : TSystemControl(owner, DATETIMEPICK_CLASSA, DTS_SHORTDATEFORMAT) {
     INITCOMMONCONTROLSEX init{sizeof init, ICC_DATE_CLASSES};
     InitCommonControlsEx(&init);
     SetBounds(0, 0, 186, 24);
@@ -17,9 +18,7 @@ TDateTimePicker::TDateTimePicker(tk::TComponent* owner) : tk::TWinControl(owner)
 }
 
 void TDateTimePicker::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = DATETIMEPICK_CLASSA;
-    params.Style |= DTS_SHORTDATEFORMAT;
+    TSystemControl::CreateParams(params);
     if (Bordered) params.ExStyle |= WS_EX_CLIENTEDGE;
     if (LeftScrollBar) params.ExStyle |= WS_EX_LEFTSCROLLBAR;
 }
@@ -39,9 +38,7 @@ HWND TDateTimePicker::MonthCalendar() {
 }
 
 void TDateTimePicker::Dispatch(tk::TMessage& message) {
-    if (message.Msg == tk::CN_NOTIFY && message.LParam != 0 &&
-        reinterpret_cast<NMHDR*>(message.LParam)->code == static_cast<UINT>(DTN_DROPDOWN))
-        ++DropDowns;
+    if (IsNotification(message, DTN_DROPDOWN)) ++DropDowns;
     tk::TWinControl::Dispatch(message);
 }
 

@@ -5,11 +5,11 @@
 // calendar opening). The window styles take effect when the window is made.
 #pragma once
 
-#include "win_control.h"
+#include "system_control.h"
 
 namespace skin::testing {
 
-class TDateTimePicker : public tk::TWinControl {
+class TDateTimePicker : public TSystemControl {
     TK_CLASS(TDateTimePicker)
 public:
     explicit TDateTimePicker(tk::TComponent* owner);

@@ -44,43 +44,16 @@ uint32_t ArrowColour(int frame) {
 // A shown form under the flat "other" skin whose form skinner's dispatch gives date-time pickers
 // the date-time skinner (the class is named by a Skin3rd line, as a program names it), and a
 // button elsewhere that can take the focus.
-class DateTimeSkinTest : public ::testing::Test {
+class DateTimeSkinTest : public testing::SkinnedFormTest {
 protected:
     void SetUp() override {
-        ResetSkinManager();
-        skin_ = testing::StreamTestSkin("FLAT_OTHER");
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
+        ASSERT_NO_FATAL_FAILURE(UseSkin("FLAT_OTHER"));
         skin_.data->Skin3rd()->Add(L"TDateTimePicker=datetimepicker");
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 460, 320);
-        elsewhere_ = new tk::TButton(form_);
-        elsewhere_->SetParent(form_);
-        elsewhere_->SetBounds(360, 240, 60, 24);
-        form_->Show();
-        Settle();
-        skinner_ = testing::SkinToolkitForm(form_, skin_.data);
-        ASSERT_NE(skinner_, nullptr);
-        SetForegroundWindow(form_->Handle());
-        Focus(elsewhere_->Handle());
+        const POINT elsewhere{360, 240};
+        ASSERT_NO_FATAL_FAILURE(ShowSkinnedForm(460, 320, &elsewhere));
         MoveMouse(Away());
     }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
-        Settle();
-    }
-    void Focus(HWND window) {
-        SetFocus(window);
-        Settle();
-    }
-    POINT Away() const {
-        POINT p{430, 20};
-        ClientToScreen(form_->Handle(), &p);
-        return p;
-    }
+    POINT Away() const { return OnForm(430, 20); }
     // A picker skinned by the form skinner's dispatch.
     TDateTimePicker* Picker(int x, int y, bool bordered = true, bool leftScrollBar = false) {
         auto* picker = new TDateTimePicker(form_);
@@ -88,14 +61,10 @@ protected:
         picker->LeftScrollBar = leftScrollBar;
         picker->SetParent(form_);
         picker->SetBounds(x, y, 186, 24);
-        picker->HandleNeeded();
-        ControlDispatch(*skinner_).SkinChildControls(picker, form_);
-        Settle();
+        SkinByDispatch(picker);
         return picker;
     }
-    TSkinDateTime* SkinnerOf(TDateTimePicker* picker) {
-        return dynamic_cast<TSkinDateTime*>(skinner_->FindSkinnerByWindow(picker->Handle()));
-    }
+    TSkinDateTime* SkinnerOf(TDateTimePicker* picker) { return KeptSkinner<TSkinDateTime>(picker->Handle()); }
     // The arrow button's centre on the screen.
     POINT ArrowCentre(TSkinDateTime* skinner) {
         RECT r{};
@@ -106,11 +75,6 @@ protected:
         auto shot = testing::ReadScreen(skinner->ArrowButton->Handle());
         return shot->At(shot->width / 2, shot->height / 2);
     }
-
-    testing::StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
-    tk::TButton* elsewhere_ = nullptr;
-    TWinSkinForm* skinner_ = nullptr;  // owned by the form
 };
 
 TEST_F(DateTimeSkinTest, TheArrowButtonCoversThePickersButtonAndABorderedPickerGetsTheFlatFrame) {

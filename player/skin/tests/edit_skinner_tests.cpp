@@ -64,46 +64,22 @@ bool IsComboButtonColour(uint32_t colour) {
 
 // A shown form under the flat "other" skin with a form skinner whose dispatch hands out the
 // skinners, and a button elsewhere that can take the focus.
-class EditSkinTest : public ::testing::Test {
+class EditSkinTest : public testing::SkinnedFormTest {
 protected:
     void SetUp() override {
-        ResetSkinManager();
-        skin_ = testing::StreamTestSkin("FLAT_OTHER");
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 460, 300);
-        elsewhere_ = new tk::TButton(form_);
-        elsewhere_->SetParent(form_);
-        elsewhere_->SetBounds(360, 220, 60, 24);
-        form_->Show();
-        Settle();
-        skinner_ = testing::SkinToolkitForm(form_, skin_.data);
-        ASSERT_NE(skinner_, nullptr);
-        SetForegroundWindow(form_->Handle());
-        Focus(elsewhere_->Handle());
+        ASSERT_NO_FATAL_FAILURE(UseSkin("FLAT_OTHER"));
+        const POINT elsewhere{360, 220};
+        ASSERT_NO_FATAL_FAILURE(ShowSkinnedForm(460, 300, &elsewhere));
         MoveMouse(Away());
     }
     void TearDown() override {
         for (HWND window : windows_)
             if (IsWindow(window)) DestroyWindow(window);
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
-        Settle();
+        SkinnedFormTest::TearDown();
     }
 
-    void Focus(HWND window) {
-        SetFocus(window);
-        Settle();
-    }
     // A point of the form far from every control under test.
-    POINT Away() const {
-        POINT p{430, 20};
-        ClientToScreen(form_->Handle(), &p);
-        return p;
-    }
+    POINT Away() const { return OnForm(430, 20); }
     HWND Child(const char* cls, DWORD style, DWORD exStyle, int x, int y, int w, int h, bool unicode = false) {
         HWND window = nullptr;
         if (unicode) {
@@ -127,23 +103,12 @@ protected:
         SendMessageW(combo, CB_SETCURSEL, 0, 0);
         return combo;
     }
-    // The plain-window dispatch, as a dialog's walk reaches the window.
-    template <class S>
-    S* SkinWindow(HWND window) {
-        ControlDispatch(*skinner_).SkinWindowByClass(window);
-        Settle();
-        return dynamic_cast<S*>(skinner_->FindSkinnerByWindow(window));
-    }
     int CountSkinners(HWND window) const {
         const auto& all = skinner_->Skinners();
         return static_cast<int>(
             std::count_if(all.begin(), all.end(), [window](TSkinControl* s) { return s->Handle == window; }));
     }
 
-    testing::StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
-    tk::TButton* elsewhere_ = nullptr;
-    TWinSkinForm* skinner_ = nullptr;  // owned by the form
     std::vector<HWND> windows_;
 };
 
@@ -153,8 +118,7 @@ TEST_F(EditSkinTest, BorderedEditsGetTheFlatFrameAndBorderlessOnesStayAsTheyAre)
     auto* toolkitEdit = new tk::TEdit(form_);
     toolkitEdit->SetParent(form_);
     toolkitEdit->SetBounds(20, 20, 120, 24);
-    toolkitEdit->HandleNeeded();
-    ControlDispatch(*skinner_).SkinChildControls(toolkitEdit, form_);
+    SkinByDispatch(toolkitEdit);
     HWND plainFramed = Child("EDIT", 0, WS_EX_CLIENTEDGE, 20, 60, 120, 24);
     HWND plainBare = Child("EDIT", 0, 0, 20, 100, 120, 24);
     SkinWindow<TSkinEdit>(plainFramed);
@@ -172,7 +136,7 @@ TEST_F(EditSkinTest, BorderedEditsGetTheFlatFrameAndBorderlessOnesStayAsTheyAre)
     };
     const uint32_t shadow = flatskin::kColourButtonShadow;
     for (const Case& c : cases) {
-        ASSERT_NE(dynamic_cast<TSkinEdit*>(skinner_->FindSkinnerByWindow(c.window)), nullptr) << c.name;
+        ASSERT_NE(KeptSkinner<TSkinEdit>(c.window), nullptr) << c.name;
         auto shot = CaptureWindow(c.window);
         const int w = shot->width, h = shot->height, midX = w / 2, midY = h / 2;
         if (!c.framed) {
@@ -219,7 +183,7 @@ protected:
 };
 
 TEST_F(SpinEditSkinTest, TheSpinButtonGetsExactlyOneUpDownSkinnerHoweverOftenTheEditPaints) {
-    auto* edit = dynamic_cast<TSkinEdit*>(skinner_->FindSkinnerByWindow(spin_->Handle()));
+    auto* edit = KeptSkinner<TSkinEdit>(spin_->Handle());
     ASSERT_NE(edit, nullptr) << "the spin edit has no edit skinner";
     for (int i = 0; i < 6; ++i) {
         RedrawWindow(spin_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
@@ -271,7 +235,7 @@ TEST_F(SpinEditSkinTest, APressOnTheLowerHalfShowsOnlyThatHalfPressedAndStepsThe
     expectLook("released", {1, 5});
 
     // A press whose capture is taken away never sees its release: the half must not stay pressed.
-    auto* upDown = dynamic_cast<TSkinUpDown*>(skinner_->FindSkinnerByWindow(Button()));
+    auto* upDown = KeptSkinner<TSkinUpDown>(Button());
     ASSERT_NE(upDown, nullptr);
     SendMessageW(Button(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(bw / 2, bh * 3 / 4));
     EXPECT_NE(upDown->MouseState & smPressed, 0u);
@@ -435,7 +399,7 @@ TEST_F(ComboSkinTest, OnlyTheInnerEditOfAnAnsiComboIsSubclassed) {
     }
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        auto* skinner = dynamic_cast<TSkinComBox*>(skinner_->FindSkinnerByWindow(c.combo));
+        auto* skinner = KeptSkinner<TSkinComBox>(c.combo);
         EXPECT_EQ(GetWindowLongPtrW(c.inner, GWLP_WNDPROC) != before[i], c.subclassed) << c.name;
         EXPECT_EQ(skinner->EditWindow, c.subclassed ? c.inner : nullptr) << c.name;
         if (!c.subclassed) continue;

@@ -400,9 +400,12 @@ TEST(HandleNCCalcSize, TheClientIsTheWindowLessBordersCaptionAndMenuBand) {
     f.BorderRight = 7;
     f.BorderBottom = 5;
     f.MenuBarHeight = 19;
-    auto with = [&](auto change) {
+    // The same frame on a form of another kind, in another window state, with another border.
+    auto as = [&](TFormKind kind, TWindowState state, TBorderKind border = bkSizable) {
         FormFrameState g = f;
-        change(g);
+        g.FormKind = kind;
+        g.WindowState = state;
+        g.BorderKind = border;
         return g;
     };
     using K = NCCalcSizeAnswer;
@@ -416,38 +419,12 @@ TEST(HandleNCCalcSize, TheClientIsTheWindowLessBordersCaptionAndMenuBand) {
     };
     const Case cases[] = {
         {"skinned", true, f, K::Skinned, {106, 89, 493, 345}, 0x400},
-        {"maximized (not an MDI child)",
-         true,
-         with([](FormFrameState& g) { g.WindowState = wsMaximized; }),
-         K::Skinned,
-         {106, 89, 493, 345},
-         0x400},
-        {"MDI child, normal",
-         true,
-         with([](FormFrameState& g) { g.FormKind = fkMdiChild; }),
-         K::Skinned,
-         {106, 89, 493, 345},
-         0x400},
+        {"maximized (not an MDI child)", true, as(fkOrdinary, wsMaximized), K::Skinned, {106, 89, 493, 345}, 0x400},
+        {"MDI child, normal", true, as(fkMdiChild, wsNormal), K::Skinned, {106, 89, 493, 345}, 0x400},
         {"wParam 0", false, f, K::Default, {}, 0},
-        {"no caption", true, with([](FormFrameState& g) { g.BorderKind = bkNoCaption; }), K::CopyFirst, {}, 0x400},
-        {"MDI child, maximized",
-         true,
-         with([](FormFrameState& g) {
-             g.FormKind = fkMdiChild;
-             g.WindowState = wsMaximized;
-         }),
-         K::CopyFirst,
-         {},
-         0x400},
-        {"MDI child, minimized",
-         true,
-         with([](FormFrameState& g) {
-             g.FormKind = fkMdiChild;
-             g.WindowState = wsMinimized;
-         }),
-         K::CopyFirst,
-         {},
-         0x400},
+        {"no caption", true, as(fkOrdinary, wsNormal, bkNoCaption), K::CopyFirst, {}, 0x400},
+        {"MDI child, maximized", true, as(fkMdiChild, wsMaximized), K::CopyFirst, {}, 0x400},
+        {"MDI child, minimized", true, as(fkMdiChild, wsMinimized), K::CopyFirst, {}, 0x400},
     };
     for (const Case& c : cases) {
         const NCCalcSizeAnswer a = HandleNCCalcSize(c.rectsValid, 100, 50, 400, 300, c.form);

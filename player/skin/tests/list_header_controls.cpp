@@ -13,13 +13,11 @@ TK_CLASS_INFO(THeaderControl, tk::TWinControl)
 
 // ---- TListView ----------------------------------------------------------------------------------
 
-TListView::TListView(tk::TComponent* owner) : tk::TWinControl(owner) {}
+TListView::TListView(tk::TComponent* owner)
+    : TSystemControl(owner, "SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS, WS_CLIPCHILDREN) {}
 
 void TListView::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = "SysListView32";
-    params.Style &= ~WS_CLIPCHILDREN;
-    params.Style |= LVS_REPORT | LVS_SHOWSELALWAYS;
+    TSystemControl::CreateParams(params);
     if (borderStyle_ == tk::TBorderStyle::bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -62,14 +60,8 @@ void TListView::InsertRow(int index) {
 
 // ---- THeaderControl -----------------------------------------------------------------------------
 
-THeaderControl::THeaderControl(tk::TComponent* owner) : tk::TWinControl(owner) {}
-
-void THeaderControl::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = "SysHeader32";
-    params.Style &= ~WS_CLIPCHILDREN;
-    params.Style |= HDS_HORZ | HDS_BUTTONS;
-}
+THeaderControl::THeaderControl(tk::TComponent* owner)
+    : TSystemControl(owner, "SysHeader32", HDS_HORZ | HDS_BUTTONS, WS_CLIPCHILDREN) {}
 
 void THeaderControl::AfterCreateHandle() {
     if (images_ != nullptr) SendMessageW(Handle(), HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "system_control.h"
 #include "tree_view.h"
-#include "win_control.h"
 
 namespace skin::testing {
 
-class TListView : public tk::TWinControl {
+class TListView : public TSystemControl {
     TK_CLASS(TListView)
 public:
     explicit TListView(tk::TComponent* owner);
@@ -47,7 +47,7 @@ private:
     tk::TBorderStyle borderStyle_ = tk::TBorderStyle::bsSingle;
 };
 
-class THeaderControl : public tk::TWinControl {
+class THeaderControl : public TSystemControl {
     TK_CLASS(THeaderControl)
 public:
     explicit THeaderControl(tk::TComponent* owner);
@@ -58,7 +58,6 @@ public:
     void SetImages(HIMAGELIST images);
 
 protected:
-    void CreateParams(tk::TCreateParams& params) override;
     void AfterCreateHandle() override;
 
 private:

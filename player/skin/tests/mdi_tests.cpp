@@ -27,6 +27,7 @@ namespace {
 using testing::CaptureWindow;
 using testing::kRepaintWithFrame;
 using testing::PumpFor;
+using testing::SendMouse;
 using testing::StreamedSkin;
 using testing::StreamTestSkin;
 
@@ -58,13 +59,6 @@ void RegisterTestClasses() {
     RegisterClassA(&child);
 }
 
-void SendMouse(DWORD flags) {
-    INPUT in{};
-    in.type = INPUT_MOUSE;
-    in.mi.dwFlags = flags;
-    SendInput(1, &in, sizeof in);
-}
-
 // A real left click at a screen point.
 void ClickAt(POINT screen) {
     SetCursorPos(screen.x, screen.y);
@@ -74,6 +68,11 @@ void ClickAt(POINT screen) {
     PumpFor(100);
     SendMouse(MOUSEEVENTF_LEFTUP);
     PumpFor(400);
+}
+
+// The options the skin has, with option on or off.
+TSkinOptions WithOption(TSkinOptions options, TSkinOption option, bool on) {
+    return on ? options | SetBit(option) : options & ~SetBit(option);
 }
 
 POINT Centre(const SliceRect& r) {
@@ -397,7 +396,7 @@ TEST_F(MdiTest, ClientDropsItsScrollBarsUnlessTheSkinKeepsThem) {
     const TSkinOptions options = skin_.data->Options();
     for (bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "xoMDIScrollbar" : "without the option");
-        skin_.data->SetOptions(keep ? options | SetBit(xoMDIScrollbar) : options & ~SetBit(xoMDIScrollbar));
+        skin_.data->SetOptions(WithOption(options, xoMDIScrollbar, keep));
         HWND child = MakeChild();
         ASSERT_NE(child, nullptr);
         // A client made with the scroll-bar styles, as programs make it for its bars to show.
@@ -495,7 +494,7 @@ TEST_F(MdiTest, ChildBorderOptionKeepsTheNativeChildFrame) {
     const TSkinOptions options = skin_.data->Options();
     for (bool keepNative : {true, false}) {
         SCOPED_TRACE(keepNative ? "xoMDIChildBorder" : "skinned child frame");
-        skin_.data->SetOptions(keepNative ? options | SetBit(xoMDIChildBorder) : options & ~SetBit(xoMDIChildBorder));
+        skin_.data->SetOptions(WithOption(options, xoMDIChildBorder, keepNative));
         HWND child = MakeChild();
         ASSERT_NE(child, nullptr);
         TWinSkinForm* skinner = SkinnerOf(child);

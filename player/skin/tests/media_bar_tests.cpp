@@ -50,45 +50,22 @@ constexpr int kCell = 28, kBarWidth = 9 * kCell + 1, kBarHeight = 30;
 
 // A shown form under the flat button skin with a form skinner whose dispatch hands out the
 // skinners, and a button elsewhere.
-class MediaBarTest : public ::testing::Test {
+class MediaBarTest : public SkinnedFormTest {
 protected:
     void SetUp() override {
-        ResetSkinManager();
-        skin_ = StreamTestSkin("FLAT_BUTTONS");
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 420, 300);
-        elsewhere_ = new tk::TButton(form_);
-        elsewhere_->SetParent(form_);
-        elsewhere_->SetBounds(330, 230, 60, 24);
-        form_->Show();
-        Settle();
-        skinner_ = SkinToolkitForm(form_, skin_.data);
-        ASSERT_NE(skinner_, nullptr);
-        SetForegroundWindow(form_->Handle());
-        Settle();
-    }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(UseSkin("FLAT_BUTTONS"));
+        const POINT elsewhere{330, 230};
+        ShowSkinnedForm(420, 300, &elsewhere);
     }
     // A media player skinned by the form skinner's dispatch.
     TMediaPlayer* Player(int x, int y) {
         auto* player = new TMediaPlayer(form_);
         player->SetParent(form_);
         player->SetBounds(x, y, kBarWidth, kBarHeight);
-        player->HandleNeeded();
-        ControlDispatch(*skinner_).SkinChildControls(player, form_);
-        Settle();
+        SkinByDispatch(player);
         return player;
     }
-    TSkinMP* SkinnerOf(TMediaPlayer* player) {
-        return dynamic_cast<TSkinMP*>(skinner_->FindSkinnerByWindow(player->Handle()));
-    }
+    TSkinMP* SkinnerOf(TMediaPlayer* player) { return KeptSkinner<TSkinMP>(player->Handle()); }
     // The bar as the screen shows it after it painted itself again.
     std::unique_ptr<Capture> Shoot(TSkinMP* skinner) { return CaptureWindow(skinner->Player->Handle(), kRepaint); }
     // A point of the bar on the screen.
@@ -115,11 +92,6 @@ protected:
         EXPECT_EQ(shot.At(s.x, s.y), inside) << what << ": the square's first pixel";
         EXPECT_EQ(shot.At(s.x + q.w - 1, s.y + q.h - 1), inside) << what << ": the square's last pixel";
     }
-
-    StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
-    tk::TButton* elsewhere_ = nullptr;
-    TWinSkinForm* skinner_ = nullptr;  // owned by the form
 };
 
 TEST_F(MediaBarTest, TheBarCoversTheControlFollowsItAndGoesWhenTheFormIsUnskinned) {

@@ -33,21 +33,6 @@ TMediaPlayer::TMediaPlayer(tk::TComponent* owner) : tk::TCustomControl(owner) {
     SetBounds(0, 0, 253, 30);
 }
 
-void TMediaPlayer::SetVisibleButtons(unsigned v) {
-    visible_ = v;
-    Invalidate();
-}
-
-void TMediaPlayer::SetEnabledButtons(unsigned v) {
-    enabled_ = v;
-    Invalidate();
-}
-
-void TMediaPlayer::SetColoredButtons(unsigned v) {
-    coloured_ = v;
-    Invalidate();
-}
-
 int TMediaPlayer::ButtonAt(int x) const {
     int count = 0;
     for (int b = 0; b < 9; ++b)

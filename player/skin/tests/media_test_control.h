@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "custom_control.h"
+#include "property_setter.h"
 
 namespace skin::testing {
 
@@ -22,11 +23,11 @@ public:
 
     // Bit b stands for button b of TMediaButton (skin_media_player.h).
     unsigned VisibleButtons() const { return visible_; }
-    void SetVisibleButtons(unsigned v);
+    void SetVisibleButtons(unsigned v) { tk::SetProperty(visible_, v, this, &TMediaPlayer::Invalidate); }
     unsigned EnabledButtons() const { return enabled_; }
-    void SetEnabledButtons(unsigned v);
+    void SetEnabledButtons(unsigned v) { tk::SetProperty(enabled_, v, this, &TMediaPlayer::Invalidate); }
     unsigned ColoredButtons() const { return coloured_; }
-    void SetColoredButtons(unsigned v);
+    void SetColoredButtons(unsigned v) { tk::SetProperty(coloured_, v, this, &TMediaPlayer::Invalidate); }
 
     std::vector<int> Presses;  // the button under each press, double clicks' included (-1 for none)
     std::vector<int> Clicks;   // the buttons clicked, in order

@@ -180,32 +180,26 @@ TEST_P(TransparentPaths, KeyPixelsKeepTheDestinationAndNearKeysAreCopied) {
     tk::TBitmap picture;
     Paint(picture, {{kKey, kNearKey, A, kKey}, {kGreenishKey, kKey, B, C}});
     const COLORREF S = kSentinel;
+    using Rows = std::vector<std::vector<COLORREF>>;  // target rows 0 to 3, columns 0 to 7
+    // The whole picture at (2, 1), without its key-coloured pixels.
+    const Rows whole = {{S, S, S, S, S, S, S, S},
+                        {S, S, S, kNearKey, A, S, S, S},
+                        {S, S, kGreenishKey, S, B, C, S, S},
+                        {S, S, S, S, S, S, S, S}};
     struct Case {
         const char* name;
         RECT rect;
-        std::vector<std::vector<COLORREF>> rows;  // target rows 0 to 3, columns 0 to 7
+        Rows rows;
     } cases[] = {
-        {"the picture's size",
-         {2, 1, 6, 3},
-         {{S, S, S, S, S, S, S, S},
-          {S, S, S, kNearKey, A, S, S, S},
-          {S, S, kGreenishKey, S, B, C, S, S},
-          {S, S, S, S, S, S, S, S}}},
-        {"larger: no more than the picture",
-         {2, 1, 8, 4},
-         {{S, S, S, S, S, S, S, S},
-          {S, S, S, kNearKey, A, S, S, S},
-          {S, S, kGreenishKey, S, B, C, S, S},
-          {S, S, S, S, S, S, S, S}}},
+        {"the picture's size", {2, 1, 6, 3}, whole},
+        {"larger: no more than the picture", {2, 1, 8, 4}, whole},
         {"smaller: its top-left part",
          {2, 1, 5, 2},
          {{S, S, S, S, S, S, S, S},
           {S, S, S, kNearKey, A, S, S, S},
           {S, S, S, S, S, S, S, S},
           {S, S, S, S, S, S, S, S}}},
-        {"inverted",
-         {5, 1, 2, 3},
-         {{S, S, S, S, S, S, S, S}, {S, S, S, S, S, S, S, S}, {S, S, S, S, S, S, S, S}, {S, S, S, S, S, S, S, S}}},
+        {"inverted", {5, 1, 2, 3}, Rows(4, std::vector<COLORREF>(8, S))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -16,6 +16,7 @@
 #include "menu_item_paint.h"
 #include "menu_owner_draw.h"
 #include "menus.h"
+#include "popup_manager_fixture.h"
 #include "screen.h"
 #include "skin_data_fixture.h"
 #include "skin_manage.h"
@@ -96,27 +97,17 @@ struct MemoryCanvas {
 };
 
 // Each case has the real manager (with no form skinners) and the flat menu skin; skinning is on.
-class PopupMenuTest : public ::testing::Test {
+class PopupMenuTest : public PopupManagerTest {
 protected:
     void SetUp() override {
-        ResetSkinManager();
-        InstallSkinManager([](const FormSkinnerRequest&) -> IFormSkinner* { return nullptr; });
-        skin = StreamTestSkin("FLAT_MENUS");
-        manager = static_cast<TSkinManage*>(SkinManager());
-        ASSERT_NE(manager, nullptr);
-        manager->SetSkinning(true);
+        ASSERT_NO_FATAL_FAILURE(StartManager("FLAT_MENUS"));
         Received().clear();
     }
     void TearDown() override {
-        skin = {};
-        ResetSkinManager();
-        SetSkinManagerFactory({});
+        PopupManagerTest::TearDown();
         tk::testing_support::Pump();
     }
-    TSkinData& Data() { return *skin.data; }
-
-    StreamedSkin skin;
-    TSkinManage* manager = nullptr;
+    TSkinData& Data() { return *skin_.data; }
 };
 
 // ---- the popup skinner -----------------------------------------------------------------------
@@ -127,7 +118,7 @@ TEST_F(PopupMenuTest, SkinQueryIsAnsweredAndSkinningOffPassesEverythingOn) {
     ASSERT_TRUE(popup.Attached());
     EXPECT_EQ(SendMessageA(window, SKIN_QUERY, 0, 0), 1);
 
-    manager->SetSkinning(false);
+    manager_->SetSkinning(false);
     EXPECT_EQ(SendMessageA(window, SKIN_QUERY, 0, 0), 1) << "a skinned menu answers even while skinning is off";
     EXPECT_FALSE(ReachedOldProcedure(SKIN_QUERY));
     MemoryCanvas target(80, 60);
@@ -235,13 +226,13 @@ struct ProcedureAtDestroy {
 TEST_F(PopupMenuTest, EachMenuWindowGetsOneSkinnerWhichGivesItsProcedureBackBeforeItGoes) {
     HWND menuWindow = CreateWindowExA(0, "#32768", "", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(menuWindow, nullptr);
-    ASSERT_EQ(manager->PopupSkinners().size(), 1u);
-    IPopupSkinner& skinner = *manager->PopupSkinners().front();
+    ASSERT_EQ(manager_->PopupSkinners().size(), 1u);
+    IPopupSkinner& skinner = *manager_->PopupSkinners().front();
     EXPECT_EQ(skinner.Window(), menuWindow);
     const LONG original = reinterpret_cast<LONG>(static_cast<TWinSkinPopMenu&>(skinner).OldWndProc());
     EXPECT_EQ(SendMessageA(menuWindow, SKIN_QUERY, 0, 0), 1);
-    manager->SkinPopupMenu(menuWindow);
-    EXPECT_EQ(manager->PopupSkinners().size(), 1u) << "never a second skinner";
+    manager_->SkinPopupMenu(menuWindow);
+    EXPECT_EQ(manager_->PopupSkinners().size(), 1u) << "never a second skinner";
 
     ProcedureAtDestroy seen;
     seen.window = menuWindow;
@@ -251,7 +242,7 @@ TEST_F(PopupMenuTest, EachMenuWindowGetsOneSkinnerWhichGivesItsProcedureBackBefo
     UnhookWindowsHookEx(hook);
     ProcedureAtDestroy::Current() = nullptr;
     EXPECT_EQ(seen.procedure, original) << "WM_DESTROY found the menu's own procedure";
-    EXPECT_TRUE(manager->PopupSkinners().empty());
+    EXPECT_TRUE(manager_->PopupSkinners().empty());
 }
 
 struct OpenPopupProbe {
@@ -289,7 +280,7 @@ TEST_F(PopupMenuTest, AnOpenPopupMenuHasExactlyOneSkinnerTaggedWithItsMenu) {
     SetPopupOwnerDraw(&owner, true, Data());
 
     OpenPopupProbe probe;
-    probe.manager = manager;
+    probe.manager = manager_;
     OpenPopupProbe::Current() = &probe;
     SetTimer(nullptr, 0, 400, OpenPopupProbe::Tick);
     popupMenu.Popup(80, 80);
@@ -300,7 +291,7 @@ TEST_F(PopupMenuTest, AnOpenPopupMenuHasExactlyOneSkinnerTaggedWithItsMenu) {
     EXPECT_EQ(probe.skinners, 1u);
     EXPECT_EQ(probe.query, 1);
     EXPECT_EQ(probe.tagged, popupMenu.Handle()) << "the item painter tagged the popup with its menu";
-    EXPECT_TRUE(manager->PopupSkinners().empty() || !IsWindowVisible(probe.menuWindow));
+    EXPECT_TRUE(manager_->PopupSkinners().empty() || !IsWindowVisible(probe.menuWindow));
     SetPopupOwnerDraw(&owner, false, Data());
 }
 

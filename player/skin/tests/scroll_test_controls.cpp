@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "property_setter.h"
 #include "published_properties.h"
 
 namespace skin::testing {
@@ -25,15 +26,9 @@ TK_CLASS_INFO(TComboBox, tk::TWinControl, {
 
 // ---- TScrollBar -------------------------------------------------------------------------------
 
-TScrollBar::TScrollBar(tk::TComponent* owner) : tk::TWinControl(owner) {
+TScrollBar::TScrollBar(tk::TComponent* owner) : TSystemScrollBar(owner) {
     SetBounds(0, 0, 121, GetSystemMetrics(SM_CYHSCROLL));
     SetTabStop(true);
-}
-
-void TScrollBar::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = "SCROLLBAR";
-    params.Style |= kind_ == TScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ;
 }
 
 void TScrollBar::AfterCreateHandle() {
@@ -41,36 +36,24 @@ void TScrollBar::AfterCreateHandle() {
 }
 
 void TScrollBar::PushRange() {
-    if (!HandleAllocated()) return;
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = min_;
-    info.nMax = max_;
-    info.nPage = static_cast<UINT>(page_);
-    info.nPos = position_;
-    SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+    PushBar(min_, max_, page_, position_);
 }
 
 void TScrollBar::SetMin(int v) {
-    min_ = v;
-    PushRange();
+    tk::SetProperty(min_, v, this, &TScrollBar::PushRange);
 }
 
 void TScrollBar::SetMax(int v) {
-    max_ = v;
-    PushRange();
+    tk::SetProperty(max_, v, this, &TScrollBar::PushRange);
 }
 
 void TScrollBar::SetPageSize(int v) {
-    page_ = v;
-    PushRange();
+    tk::SetProperty(page_, v, this, &TScrollBar::PushRange);
 }
 
 void TScrollBar::SetPosition(int v) {
     const int last = page_ > 0 ? max_ - page_ + 1 : max_;
-    position_ = std::max(min_, std::min(v, last));
-    PushRange();
+    tk::SetProperty(position_, std::max(min_, std::min(v, last)), this, &TScrollBar::PushRange);
 }
 
 void TScrollBar::Scroll(int code, int thumb) {
@@ -114,15 +97,13 @@ void TScrollBar::WndProc(tk::TMessage& message) {
 
 // ---- TComboBox --------------------------------------------------------------------------------
 
-TComboBox::TComboBox(tk::TComponent* owner) : tk::TWinControl(owner) {
+TComboBox::TComboBox(tk::TComponent* owner) : TSystemControl(owner, "COMBOBOX", WS_VSCROLL | CBS_NOINTEGRALHEIGHT) {
     SetBounds(0, 0, 145, 200);
     SetTabStop(true);
 }
 
 void TComboBox::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = "COMBOBOX";
-    params.Style |= WS_VSCROLL | CBS_NOINTEGRALHEIGHT;
+    TSystemControl::CreateParams(params);
     switch (style_) {
         case TComboBoxStyle::csDropDown:
             params.Style |= CBS_DROPDOWN;

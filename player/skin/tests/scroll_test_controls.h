@@ -10,19 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "win_control.h"
+#include "system_control.h"
+#include "system_scroll_bar.h"
 
 namespace skin::testing {
 
-enum class TScrollBarKind { sbHorizontal, sbVertical };
-
-class TScrollBar : public tk::TWinControl {
+class TScrollBar : public TSystemScrollBar {
     TK_CLASS(TScrollBar)
 public:
     explicit TScrollBar(tk::TComponent* owner);
 
-    TScrollBarKind Kind() const { return kind_; }
-    void SetKind(TScrollBarKind v) { kind_ = v; }
     int Min() const { return min_; }
     void SetMin(int v);
     int Max() const { return max_; }
@@ -33,7 +30,6 @@ public:
     void SetPosition(int v);
 
 protected:
-    void CreateParams(tk::TCreateParams& params) override;
     void AfterCreateHandle() override;
     void WndProc(tk::TMessage& message) override;
 
@@ -41,7 +37,6 @@ private:
     void PushRange();
     void Scroll(int code, int thumb);
 
-    TScrollBarKind kind_ = TScrollBarKind::sbHorizontal;
     int min_ = 0, max_ = 100, page_ = 0, position_ = 0;
 };
 
@@ -54,7 +49,7 @@ public:
 
 enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList };
 
-class TComboBox : public tk::TWinControl {
+class TComboBox : public TSystemControl {
     TK_CLASS(TComboBox)
 public:
     explicit TComboBox(tk::TComponent* owner);

@@ -29,10 +29,24 @@ inline void Crisp(tk::TControl* control) {
 class ShownFormTest : public ::testing::Test {
 protected:
     void ShowForm(const char* resource, int width, int height, const POINT* elsewhere = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(UseSkin(resource));
+        MakeForm<tk::TForm>(width, height, elsewhere);
+        BringToFront();
+    }
+    void TearDown() override {
+        CloseForm();
+        Settle();
+    }
+    // The embedded test skin of that resource name, streamed as a program streams its skin.
+    void UseSkin(const char* resource) {
         skin_ = StreamTestSkin(resource);
         ASSERT_NE(skin_.data, nullptr);
         ASSERT_FALSE(skin_.data->NoSkin);
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
+    }
+    // The form, of class F, at (120, 100) and shown, with the button elsewhere when asked for.
+    template <class F>
+    void MakeForm(int width, int height, const POINT* elsewhere) {
+        form_ = tk::TCustomForm::Create<F>(nullptr);
         form_->SetBounds(120, 100, width, height);
         if (elsewhere != nullptr) {
             elsewhere_ = new tk::TButton(form_);
@@ -41,20 +55,37 @@ protected:
         }
         form_->Show();
         Settle();
+    }
+    // The form in front, and the focus on the button elsewhere when there is one.
+    void BringToFront() {
         SetForegroundWindow(form_->Handle());
         Settle();
         if (elsewhere_ != nullptr) Focus(elsewhere_);
     }
-    void TearDown() override {
+    void CloseForm() {
         delete form_;
         form_ = nullptr;
         elsewhere_ = nullptr;
         skin_ = {};
+    }
+    void Focus(tk::TWinControl* control) { Focus(control->Handle()); }
+    void Focus(HWND window) {
+        SetFocus(window);
         Settle();
     }
-    void Focus(tk::TWinControl* control) {
-        SetFocus(control->Handle());
+    // A point of the form's client area on the screen.
+    POINT OnForm(int x, int y) const {
+        POINT p{x, y};
+        ClientToScreen(form_->Handle(), &p);
+        return p;
+    }
+    // A skinner of class S for the control, attached under the skin with no form skinner behind it.
+    template <class S>
+    S* Skin(tk::TControl* control) {
+        auto* skinner = new S(control);
+        skinner->AttachControl(nullptr, skin_.data, false, nullptr);
         Settle();
+        return skinner;
     }
     // A control of the form at the bounds given, with its window when it is a windowed one.
     template <class C>

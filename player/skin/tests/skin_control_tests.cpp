@@ -99,12 +99,10 @@ struct ProcRecorder {
     }
 };
 
-class ControlSkinTest : public ::testing::Test {
+class ControlSkinTest : public testing::FreshManagerTest {
 protected:
     void SetUp() override {
-        ResetSkinManager();
-        skin_ = testing::StreamTestSkin("FLAT_FRAME");
-        ASSERT_FALSE(skin_.data->NoSkin);
+        ASSERT_NO_FATAL_FAILURE(UseSkin("FLAT_FRAME"));
         form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
         form_->SetBounds(100, 100, 500, 400);
         form_->Show();
@@ -115,8 +113,7 @@ protected:
     void TearDown() override {
         delete form_;
         form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
+        FreshManagerTest::TearDown();
     }
 
     template <class T>
@@ -140,7 +137,6 @@ protected:
         skin_.data->SetSkin3rd(&list);
     }
 
-    testing::StreamedSkin skin_;
     tk::TCustomForm* form_ = nullptr;
     TWinSkinForm* skinner_ = nullptr;  // owned by the form
 };

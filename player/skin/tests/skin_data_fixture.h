@@ -3,6 +3,8 @@
 // double that records what the component asks of it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstdint>
@@ -74,6 +76,24 @@ protected:
     void SetUp() override;
     void TearDown() override;
     std::vector<std::string>& Log() { return RecordingSkinManager::Log(); }
+};
+
+// An embedded test skin under a fresh skin manager: the manager is reset before the skin streams
+// (which registers it) and again once the skin is freed; a derived fixture frees its forms and
+// windows before it calls this TearDown.
+class FreshManagerTest : public ::testing::Test {
+protected:
+    void UseSkin(const char* resource) {
+        ResetSkinManager();
+        skin_ = StreamTestSkin(resource);
+        ASSERT_FALSE(skin_.data->NoSkin);
+    }
+    void TearDown() override {
+        skin_ = {};
+        ResetSkinManager();
+    }
+
+    StreamedSkin skin_;
 };
 
 }  // namespace skin::testing

@@ -28,8 +28,6 @@ namespace skin {
 namespace {
 
 using testing::PumpFor;
-using testing::StreamedSkin;
-using testing::StreamTestSkin;
 using tk::testing_support::Pump;
 
 struct Logged {
@@ -69,18 +67,13 @@ struct FormRecorder {
     }
 };
 
-class SkinFormTest : public ::testing::Test {
+class SkinFormTest : public testing::FreshManagerTest {
 protected:
-    void SetUp() override {
-        ResetSkinManager();
-        skin_ = StreamTestSkin("FLAT_FRAME");
-        ASSERT_FALSE(skin_.data->NoSkin);
-    }
+    void SetUp() override { UseSkin("FLAT_FRAME"); }
     void TearDown() override {
         delete form_;
         form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
+        FreshManagerTest::TearDown();
     }
 
     // A shown form at (200, 150) with the recorder in its WindowProc and a File/Edit/Help bar.
@@ -143,7 +136,6 @@ protected:
         Pump();
     }
 
-    StreamedSkin skin_;
     tk::TCustomForm* form_ = nullptr;  // owns the skinner
     HWND window_ = nullptr;
     FormRecorder recorder_;

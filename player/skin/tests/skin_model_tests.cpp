@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "colour_mix.h"
 #include "flat_skin_colours.h"
 #include "skin_data_fixture.h"
 
@@ -20,16 +21,6 @@ using flatskin::zone::kTopLeft;
 using flatskin::zone::kTopRight;
 
 constexpr uint32_t kMagenta = 0xFF00FF;
-
-// a x weight + b x (parts - weight) per channel, rounded: the blend the toolbar's ends use.
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight, uint32_t parts) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t ca = a >> shift & 0xFF, cb = b >> shift & 0xFF;
-        out |= ((ca * weight + cb * (parts - weight) + parts / 2) / parts) << shift;
-    }
-    return out;
-}
 
 class FlatSkinModel : public SkinDataTest {};
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "button.h"
+#include "colour_mix.h"
 #include "dispatch_rules.h"
 #include "flat_skin_colours.h"
 #include "form.h"
@@ -356,16 +357,6 @@ TEST_F(SpeedSkinnerTest, MenuButtonFacesCaptionAndArrow) {
 }
 
 // ---- toolbars --------------------------------------------------------------------------------
-
-// a x weight + b x (parts - weight) per channel, rounded: the blend of the toolbar picture's top.
-uint32_t Mix(uint32_t a, uint32_t b, uint32_t weight, uint32_t parts) {
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t ca = a >> shift & 0xFF, cb = b >> shift & 0xFF;
-        out |= ((ca * weight + cb * (parts - weight) + parts / 2) / parts) << shift;
-    }
-    return out;
-}
 
 TEST_F(SpeedSkinnerTest, ToolbarButtonFaceByCustomDrawState) {
     const StateOnlyFormSkinner skinned(ssSkinned), attached(ssAttached);

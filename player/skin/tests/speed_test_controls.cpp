@@ -38,16 +38,11 @@ void TSpeedButton::Paint() {
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-TToolBar::TToolBar(tk::TComponent* owner) : tk::TWinControl(owner) {
+TToolBar::TToolBar(tk::TComponent* owner)
+    : TSystemControl(owner, TOOLBARCLASSNAMEA,
+                     TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP, WS_CLIPCHILDREN) {
     INITCOMMONCONTROLSEX init{sizeof init, ICC_BAR_CLASSES};
     InitCommonControlsEx(&init);
-}
-
-void TToolBar::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = TOOLBARCLASSNAMEA;
-    params.Style &= ~WS_CLIPCHILDREN;
-    params.Style |= TBSTYLE_FLAT | CCS_NODIVIDER | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_TOP;
 }
 
 void TToolBar::SetButtons(int count, int width, int height) {
@@ -82,8 +77,7 @@ RECT TToolBar::ButtonRect(int index) {
 }
 
 void TToolBar::Dispatch(tk::TMessage& message) {
-    if (message.Msg == tk::CN_NOTIFY && message.LParam != 0 &&
-        reinterpret_cast<NMHDR*>(message.LParam)->code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+    if (IsNotification(message, NM_CUSTOMDRAW)) {
         HandleCustomDraw(message);
         return;
     }

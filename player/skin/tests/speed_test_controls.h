@@ -17,7 +17,8 @@
 #include "button.h"
 #include "graphic_control.h"
 #include "graphics.h"
-#include "win_control.h"
+#include "property_setter.h"
+#include "system_control.h"
 
 namespace skin::testing {
 
@@ -28,35 +29,17 @@ class TSpeedButton : public tk::TGraphicControl {
 public:
     explicit TSpeedButton(tk::TComponent* owner);
     bool Down() const { return down_; }
-    void SetDown(bool v) {
-        down_ = v;
-        Invalidate();
-    }
+    void SetDown(bool v) { tk::SetProperty(down_, v, this, &TSpeedButton::Invalidate); }
     bool Flat() const { return flat_; }
-    void SetFlat(bool v) {
-        flat_ = v;
-        Invalidate();
-    }
+    void SetFlat(bool v) { tk::SetProperty(flat_, v, this, &TSpeedButton::Invalidate); }
     int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int v) {
-        numGlyphs_ = v;
-        Invalidate();
-    }
+    void SetNumGlyphs(int v) { tk::SetProperty(numGlyphs_, v, this, &TSpeedButton::Invalidate); }
     int Margin() const { return margin_; }
-    void SetMargin(int v) {
-        margin_ = v;
-        Invalidate();
-    }
+    void SetMargin(int v) { tk::SetProperty(margin_, v, this, &TSpeedButton::Invalidate); }
     int Spacing() const { return spacing_; }
-    void SetSpacing(int v) {
-        spacing_ = v;
-        Invalidate();
-    }
+    void SetSpacing(int v) { tk::SetProperty(spacing_, v, this, &TSpeedButton::Invalidate); }
     tk::TButtonLayout Layout() const { return layout_; }
-    void SetLayout(tk::TButtonLayout v) {
-        layout_ = v;
-        Invalidate();
-    }
+    void SetLayout(tk::TButtonLayout v) { tk::SetProperty(layout_, v, this, &TSpeedButton::Invalidate); }
     tk::TBitmap* Glyph() const { return glyph_.get(); }
 
 protected:
@@ -80,7 +63,7 @@ public:
 // from the parent) go to OnCustomDraw (the whole bar, before the buttons) and
 // OnCustomDrawButton (each button, with its item state) with Canvas() on the custom-draw DC;
 // the canvas's font colour becomes the button's text colour.
-class TToolBar : public tk::TWinControl {
+class TToolBar : public TSystemControl {
     TK_CLASS(TToolBar)
 public:
     explicit TToolBar(tk::TComponent* owner);
@@ -95,7 +78,6 @@ public:
     COLORREF LastTextColour = CLR_INVALID;  // what the last button handler left for the text
 
 protected:
-    void CreateParams(tk::TCreateParams& params) override;
     void AfterCreateHandle() override;
     void Dispatch(tk::TMessage& message) override;
 

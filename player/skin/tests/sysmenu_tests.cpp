@@ -30,7 +30,6 @@
 namespace skin {
 namespace {
 
-using testing::StreamedSkin;
 using testing::StreamTestSkin;
 
 constexpr DWORD kNt4 = 0x00000004;     // 4.0 on the NT platform
@@ -159,19 +158,14 @@ struct FormRecorder {
 };
 
 // A shown, skinned form at (200, 150) with a File/Edit/Help bar, each with one item.
-class SysMenuTest : public ::testing::Test {
+class SysMenuTest : public testing::FreshManagerTest {
 protected:
-    void SetUp() override {
-        ResetSkinManager();
-        skin_ = StreamTestSkin("FLAT_FRAME");
-        ASSERT_FALSE(skin_.data->NoSkin);
-    }
+    void SetUp() override { UseSkin("FLAT_FRAME"); }
     void TearDown() override {
         delete second_;
         delete form_;
         second_ = form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
+        FreshManagerTest::TearDown();
     }
 
     tk::TForm* MakeForm(bool asMainForm = false) {
@@ -237,7 +231,6 @@ protected:
         return out;
     }
 
-    StreamedSkin skin_;
     tk::TForm* form_ = nullptr;  // owns the skinner
     tk::TForm* second_ = nullptr;
     HWND window_ = nullptr;

@@ -34,7 +34,7 @@ TK_CLASS_INFO(TAdvPageControl, tk::TWinControl, {
 })
 
 TK_CLASS_INFO(TFamilyScrollBar, tk::TWinControl, {
-    PublishEnum<Self, TFamilyScrollBarKind>(c, L"Kind", {L"sbHorizontal", L"sbVertical"}, &Self::Kind, &Self::SetKind);
+    PublishEnum<Self, TScrollBarKind>(c, L"Kind", {L"sbHorizontal", L"sbVertical"}, &Self::Kind, &Self::SetKind);
 })
 
 // ---- TTabSet ----------------------------------------------------------------------------------
@@ -81,14 +81,10 @@ TcxCheckBox::TcxCheckBox(tk::TComponent* owner)
 // ---- TAdvPageControl --------------------------------------------------------------------------
 
 TAdvPageControl::TAdvPageControl(tk::TComponent* owner)
-    : tk::TWinControl(owner), normal_(std::make_unique<tk::TBitmap>()), active_(std::make_unique<tk::TBitmap>()) {
+    : TSystemControl(owner, WC_TABCONTROLA, WS_CLIPCHILDREN),
+      normal_(std::make_unique<tk::TBitmap>()),
+      active_(std::make_unique<tk::TBitmap>()) {
     SetBounds(0, 0, 200, 120);
-}
-
-void TAdvPageControl::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = WC_TABCONTROLA;
-    params.Style |= WS_CLIPCHILDREN;
 }
 
 void TAdvPageControl::AddTab(const std::wstring& text) {
@@ -101,25 +97,12 @@ void TAdvPageControl::AddTab(const std::wstring& text) {
 
 // ---- TFamilyScrollBar -------------------------------------------------------------------------
 
-TFamilyScrollBar::TFamilyScrollBar(tk::TComponent* owner) : tk::TWinControl(owner) {
+TFamilyScrollBar::TFamilyScrollBar(tk::TComponent* owner) : TSystemScrollBar(owner) {
     SetBounds(0, 0, 200, GetSystemMetrics(SM_CYHSCROLL));
 }
 
-void TFamilyScrollBar::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = "SCROLLBAR";
-    params.Style |= kind_ == TFamilyScrollBarKind::sbVertical ? SBS_VERT : SBS_HORZ;
-}
-
 void TFamilyScrollBar::AfterCreateHandle() {
-    SCROLLINFO info{};
-    info.cbSize = sizeof info;
-    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-    info.nMin = 0;
-    info.nMax = 100;
-    info.nPage = 10;
-    info.nPos = 0;
-    SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+    PushBar(0, 100, 10, 0);
 }
 
 }  // namespace skin::testing

@@ -19,8 +19,10 @@
 
 #include "bitmap.h"
 #include "custom_control.h"
+#include "property_setter.h"
 #include "string_list.h"
-#include "win_control.h"
+#include "system_control.h"
+#include "system_scroll_bar.h"
 
 namespace skin::testing {
 
@@ -30,25 +32,13 @@ public:
     explicit TTabSet(tk::TComponent* owner);
     tk::TStringList* Tabs() const { return tabs_.get(); }
     int TabIndex() const { return tabIndex_; }
-    void SetTabIndex(int v) {
-        tabIndex_ = v;
-        Invalidate();
-    }
+    void SetTabIndex(int v) { tk::SetProperty(tabIndex_, v, this, &TTabSet::Invalidate); }
     int FirstIndex() const { return firstIndex_; }
-    void SetFirstIndex(int v) {
-        firstIndex_ = v;
-        Invalidate();
-    }
+    void SetFirstIndex(int v) { tk::SetProperty(firstIndex_, v, this, &TTabSet::Invalidate); }
     int StartMargin() const { return startMargin_; }
-    void SetStartMargin(int v) {
-        startMargin_ = v;
-        Invalidate();
-    }
+    void SetStartMargin(int v) { tk::SetProperty(startMargin_, v, this, &TTabSet::Invalidate); }
     int EndMargin() const { return endMargin_; }
-    void SetEndMargin(int v) {
-        endMargin_ = v;
-        Invalidate();
-    }
+    void SetEndMargin(int v) { tk::SetProperty(endMargin_, v, this, &TTabSet::Invalidate); }
     void ShowScroller(bool shown);
 
 protected:
@@ -110,7 +100,7 @@ private:
     std::unique_ptr<TcxCheckBoxProperties> properties_;
 };
 
-class TAdvPageControl : public tk::TWinControl {
+class TAdvPageControl : public TSystemControl {
     TK_CLASS(TAdvPageControl)
 public:
     explicit TAdvPageControl(tk::TComponent* owner);
@@ -118,28 +108,20 @@ public:
     tk::TBitmap* TabBackGroundActive() const { return active_.get(); }
     void AddTab(const std::wstring& text);
 
-protected:
-    void CreateParams(tk::TCreateParams& params) override;
-
 private:
     std::unique_ptr<tk::TBitmap> normal_, active_;
 };
 
-enum class TFamilyScrollBarKind { sbHorizontal, sbVertical };
+using TFamilyScrollBarKind = TScrollBarKind;  // the name the family tests know Kind's values by
 
-class TFamilyScrollBar : public tk::TWinControl {
+// Unlike the scroll tests' TScrollBar it leaves its position alone on the scroll requests it hears.
+class TFamilyScrollBar : public TSystemScrollBar {
     TK_CLASS(TFamilyScrollBar)
 public:
     explicit TFamilyScrollBar(tk::TComponent* owner);
-    TFamilyScrollBarKind Kind() const { return kind_; }
-    void SetKind(TFamilyScrollBarKind v) { kind_ = v; }
 
 protected:
-    void CreateParams(tk::TCreateParams& params) override;
     void AfterCreateHandle() override;
-
-private:
-    TFamilyScrollBarKind kind_ = TFamilyScrollBarKind::sbHorizontal;
 };
 
 }  // namespace skin::testing

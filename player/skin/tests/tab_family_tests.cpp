@@ -87,35 +87,14 @@ RECT ItemRect(HWND tabs, int index) {
 }
 
 // A shown form with a form skinner, whose dispatch skins the controls the test adds.
-class FamilyTest : public ::testing::Test {
+class FamilyTest : public SkinnedFormTest {
 protected:
     void SetUp() override { Start("FLAT_TAB_BUTTONS"); }
     // A new form with its form skinner under the skin: the dispatch takes the skin of its form skinner.
     void Start(const char* resource) {
-        delete form_;
-        form_ = nullptr;
-        ResetSkinManager();
-        Settle();
-        UseSkin(resource);
-        form_ = tk::TCustomForm::Create<TCloseTabForm>(nullptr);
-        form_->SetBounds(120, 100, 480, 340);
-        form_->Show();
-        Settle();
-        skinner_ = SkinToolkitForm(form_, skin_.data);
-        ASSERT_NE(skinner_, nullptr);
-        SetForegroundWindow(form_->Handle());
-    }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
-        Settle();
-    }
-    void UseSkin(const char* resource) {
-        skin_ = StreamTestSkin(resource);
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
+        CloseSkinnedForm();
+        ASSERT_NO_FATAL_FAILURE(UseSkin(resource));
+        ShowSkinnedForm<TCloseTabForm>(480, 340);
     }
     template <class C>
     C* Add(int x, int y, int w, int h) {
@@ -127,9 +106,7 @@ protected:
     // The skinner the dispatch gives the control, of the class expected.
     template <class S>
     S* Dispatch(tk::TControl* control) {
-        if (auto* windowed = dynamic_cast<tk::TWinControl*>(control)) windowed->HandleNeeded();
-        ControlDispatch(*skinner_).SkinChildControls(control, form_);
-        Settle();
+        SkinByDispatch(control);
         for (TSkinControl* s : skinner_->Skinners())
             if (s->Owner() == control) return dynamic_cast<S*>(s);
         return nullptr;
@@ -151,10 +128,6 @@ protected:
         Settle();
         return pages;
     }
-
-    StreamedSkin skin_;
-    TCloseTabForm* form_ = nullptr;
-    TWinSkinForm* skinner_ = nullptr;  // owned by the form
 };
 
 // ---- close boxes -------------------------------------------------------------------------------
@@ -176,11 +149,13 @@ protected:
         FamilyTest::SetUp();
         pages_ = MakePages({L"First page", L"Second page", L"Third page"}, kCloseBoxesTag, tk::TTabStyle::tsTabs);
         for (int i = 0; i < 3; ++i) original_.push_back(pages_->Pages(i));
-        form_->Watched = pages_;
+        closeTabForm_ = static_cast<TCloseTabForm*>(form_);
+        closeTabForm_->Watched = pages_;
         ASSERT_NE(Dispatch<TSkinTab>(pages_), nullptr);
         RedrawWindow(pages_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         Settle();
     }
+    TCloseTabForm* closeTabForm_ = nullptr;  // form_, which records the close requests
     tk::TPageControl* pages_ = nullptr;
     std::vector<tk::TTabSheet*> original_;
 };
@@ -234,15 +209,15 @@ TEST_F(CloseBoxTest, AClickOnACloseBoxAsksTheFormAndFreesThePageWhenItAnswersZer
     };
     const Case cases[] = {{1, {0, 1, 2}}, {0, {0, 2}}};
     for (const Case& c : cases) {
-        form_->Answer = c.answer;
-        form_->Requests.clear();
+        closeTabForm_->Answer = c.answer;
+        closeTabForm_->Requests.clear();
         RedrawWindow(pages_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         Settle();
         ClickAt(pages_->Handle(), Centre(CloseBoxOf(pages_->Handle(), 1)));
-        ASSERT_EQ(form_->Requests.size(), 1u) << "answer " << c.answer;
-        EXPECT_EQ(form_->Requests[0].window, reinterpret_cast<WPARAM>(pages_->Handle()));
-        EXPECT_EQ(form_->Requests[0].index, 1);
-        EXPECT_EQ(form_->Requests[0].pagesMeanwhile, 3) << "the page went while the form was still answering";
+        ASSERT_EQ(closeTabForm_->Requests.size(), 1u) << "answer " << c.answer;
+        EXPECT_EQ(closeTabForm_->Requests[0].window, reinterpret_cast<WPARAM>(pages_->Handle()));
+        EXPECT_EQ(closeTabForm_->Requests[0].index, 1);
+        EXPECT_EQ(closeTabForm_->Requests[0].pagesMeanwhile, 3) << "the page went while the form was still answering";
         ASSERT_EQ(pages_->PageCount(), static_cast<int>(c.left.size())) << "answer " << c.answer;
         for (size_t i = 0; i < c.left.size(); ++i)
             EXPECT_EQ(pages_->Pages(static_cast<int>(i)), original_[static_cast<size_t>(c.left[i])])
@@ -284,14 +259,14 @@ TEST_F(CloseBoxTest, ABoxWhosePageWentOrMovedSinceThePaintDoesNothing) {
         RedrawWindow(pages_->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
         Settle();
         const POINT press = Centre(CloseBoxOf(pages_->Handle(), c.clicked));
-        form_->Requests.clear();
-        form_->Answer = 0;
+        closeTabForm_->Requests.clear();
+        closeTabForm_->Answer = 0;
         // No message runs between the removal and the press: the strip is not painted anew.
         delete original_[static_cast<size_t>(c.removed)];
         SendMessageW(pages_->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
         SendMessageW(pages_->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
         Settle();
-        EXPECT_TRUE(form_->Requests.empty());
+        EXPECT_TRUE(closeTabForm_->Requests.empty());
         ASSERT_EQ(pages_->PageCount(), static_cast<int>(c.left.size()));
         for (size_t i = 0; i < c.left.size(); ++i)
             EXPECT_EQ(pages_->Pages(static_cast<int>(i)), original_[static_cast<size_t>(c.left[i])]);
@@ -452,7 +427,7 @@ TEST_F(FamilyTest, AnotherFamilysPageControlTakesTheTabFramesAsItsTabBackgrounds
     ASSERT_NE(scroller, nullptr) << "the tabs do not overflow";
     RedrawWindow(pages->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     Settle();
-    EXPECT_NE(dynamic_cast<TSkinUpDown*>(skinner_->FindSkinnerByWindow(scroller)), nullptr);
+    EXPECT_NE(KeptSkinner<TSkinUpDown>(scroller), nullptr);
 
     // Unskinned, the control draws its own tabs again.
     skinner->RestoreColor();

@@ -74,27 +74,16 @@ RECT Inflated(RECT r, int by) {
 }
 
 // A shown form to hold the page controls under test.
-class TabSkinnerTest : public ::testing::Test {
+class TabSkinnerTest : public ShownFormTest {
 protected:
     void UseSkin(const char* resource) {
-        skin_ = StreamTestSkin(resource);
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
+        ShownFormTest::UseSkin(resource);
         ASSERT_NE(skin_.data->Tabs, nullptr);
     }
     void SetUp() override {
-        UseSkin("FLAT_TABS");
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 460, 360);
-        form_->Show();
-        Settle();
-        SetForegroundWindow(form_->Handle());
-    }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(UseSkin("FLAT_TABS"));
+        MakeForm<tk::TForm>(460, 360, nullptr);
+        BringToFront();
     }
     tk::TPageControl* MakePages(tk::TTabPosition position, const std::vector<std::wstring>& captions, int active,
                                 int width = 300, int height = 200) {
@@ -113,13 +102,6 @@ protected:
         Settle();
         return pages;
     }
-    template <class S>
-    S* Skin(tk::TControl* control) {
-        auto* skinner = new S(control);
-        skinner->AttachControl(nullptr, skin_.data, false, nullptr);
-        Settle();
-        return skinner;
-    }
     // Where the skin's pane goes: the display area grown by 4, one pixel into the strip.
     static RECT PaneOf(tk::TPageControl* pages, int side) {
         RECT r{};
@@ -130,9 +112,6 @@ protected:
         if (side == tsBottom) r.bottom -= 1;
         return r;
     }
-
-    StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
 };
 
 // ---- the strip ---------------------------------------------------------------------------------

@@ -80,30 +80,13 @@ RECT ChannelRect(HWND track) {
 
 // A shown form under a flat skin with a form skinner whose dispatch hands out the skinners. The
 // skin's class list names the test track bar a track bar, as a program with one would.
-class ValueBarSkinTest : public ::testing::Test {
+class ValueBarSkinTest : public testing::SkinnedFormTest {
 protected:
     void Start(const char* skin) {
-        ResetSkinManager();
-        skin_ = testing::StreamTestSkin(skin);
-        ASSERT_NE(skin_.data, nullptr);
-        ASSERT_FALSE(skin_.data->NoSkin);
+        ASSERT_NO_FATAL_FAILURE(UseSkin(skin));
         skin_.data->Skin3rd()->Add(L"TTrackBar=trackbar");
-        form_ = tk::TCustomForm::Create<tk::TForm>(nullptr);
-        form_->SetBounds(120, 100, 520, 360);
-        form_->Show();
-        Settle();
-        skinner_ = testing::SkinToolkitForm(form_, skin_.data);
-        ASSERT_NE(skinner_, nullptr);
-        Settle();
+        ShowSkinnedForm(520, 360);
     }
-    void TearDown() override {
-        delete form_;
-        form_ = nullptr;
-        skin_ = {};
-        ResetSkinManager();
-        Settle();
-    }
-
     // A progress bar skinned as the dispatch finds it among a window's children: by its class.
     // w and h are the client area's, inside the control's edge.
     TProgressBar* Progress(int x, int y, int w, int h, int min, int max, int position, bool vertical = false) {
@@ -114,9 +97,7 @@ protected:
         bar->SetMin(min);
         bar->SetMax(max);
         bar->SetPosition(position);
-        ControlDispatch(*skinner_).SkinWindowByClass(bar->Handle());
-        Settle();
-        EXPECT_NE(dynamic_cast<TSkinProgress*>(skinner_->FindSkinnerByWindow(bar->Handle())), nullptr);
+        EXPECT_NE(SkinWindow<TSkinProgress>(bar->Handle()), nullptr);
         return bar;
     }
     // A track bar skinned through the dispatch of toolkit controls.
@@ -126,16 +107,10 @@ protected:
         track->SetParent(form_);
         track->SetBounds(x, y, w, h);
         track->SetPosition(position);
-        track->HandleNeeded();
-        ControlDispatch(*skinner_).SkinChildControls(track, form_);
-        Settle();
-        EXPECT_NE(dynamic_cast<TSkinTrackBar*>(skinner_->FindSkinnerByWindow(track->Handle())), nullptr);
+        SkinByDispatch(track);
+        EXPECT_NE(KeptSkinner<TSkinTrackBar>(track->Handle()), nullptr);
         return track;
     }
-
-    testing::StreamedSkin skin_;
-    tk::TForm* form_ = nullptr;
-    TWinSkinForm* skinner_ = nullptr;  // owned by the form
 };
 
 // ---- progress bars --------------------------------------------------------------------------
@@ -339,7 +314,7 @@ TEST_F(ValueBarSkinTest, TheDispatchMakesTheSkinnersAndMarksTheTrackBarTranspare
     // notification, and it goes on to the control.
     EXPECT_EQ(track->Perform(tk::CN_NOTIFY, 0, tk::kSkinAppliedMarker), 0);
     // The custom-draw answers themselves.
-    auto* skinner = dynamic_cast<TSkinTrackBar*>(skinner_->FindSkinnerByWindow(track->Handle()));
+    auto* skinner = KeptSkinner<TSkinTrackBar>(track->Handle());
     ASSERT_NE(skinner, nullptr);
     NMCUSTOMDRAW draw{};
     draw.hdr.hwndFrom = track->Handle();

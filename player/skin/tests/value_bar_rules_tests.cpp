@@ -2,6 +2,8 @@
 // channel's three pieces. Runs natively and inside skin_track_tests under wine.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "value_bar_rules.h"
 
 namespace skin {
@@ -53,29 +55,28 @@ TEST(ValueBarRules, ChunksReachPastTheFilledEnd) {
     for (const Case& c : cases) EXPECT_EQ(ChunkCopies(c.filled, c.chunk), c.copies) << c.filled << " / " << c.chunk;
 }
 
-TEST(ValueBarRules, AChannelKeepsItsCapsAndStretchesItsMiddle) {
-    // A 24-pixel picture with caps of 3 over a channel at [8, 108).
-    const auto slices = ThreeSlices(8, 100, 24, 3, 3);
-    EXPECT_EQ(slices[0].targetStart, 8);
-    EXPECT_EQ(slices[0].targetLength, 3);
-    EXPECT_EQ(slices[0].sourceStart, 0);
-    EXPECT_EQ(slices[0].sourceLength, 3);
-    EXPECT_EQ(slices[1].targetStart, 11);
-    EXPECT_EQ(slices[1].targetLength, 94);
-    EXPECT_EQ(slices[1].sourceStart, 3);
-    EXPECT_EQ(slices[1].sourceLength, 18);
-    EXPECT_EQ(slices[2].targetStart, 105);
-    EXPECT_EQ(slices[2].targetLength, 3);
-    EXPECT_EQ(slices[2].sourceStart, 21);
-    EXPECT_EQ(slices[2].sourceLength, 3);
+// A slice's target start and length, then its source start and length.
+std::array<int, 4> Fields(const AxisSlice& slice) {
+    return {slice.targetStart, slice.targetLength, slice.sourceStart, slice.sourceLength};
+}
 
-    // Uneven caps; the middle piece is what lies between them in both.
-    const auto uneven = ThreeSlices(0, 50, 16, 1, 4);
-    EXPECT_EQ(uneven[1].targetStart, 1);
-    EXPECT_EQ(uneven[1].targetLength, 45);
-    EXPECT_EQ(uneven[1].sourceLength, 11);
-    EXPECT_EQ(uneven[2].targetStart, 46);
-    EXPECT_EQ(uneven[2].sourceStart, 12);
+TEST(ValueBarRules, AChannelKeepsItsCapsAndStretchesItsMiddle) {
+    struct Case {
+        int start, length, picture, capBefore, capAfter;
+        std::array<std::array<int, 4>, 3> slices;  // Fields of each
+    };
+    const Case cases[] = {
+        // A 24-pixel picture with caps of 3 over a channel at [8, 108).
+        {8, 100, 24, 3, 3, {{{8, 3, 0, 3}, {11, 94, 3, 18}, {105, 3, 21, 3}}}},
+        // Uneven caps; the middle piece is what lies between them in both.
+        {0, 50, 16, 1, 4, {{{0, 1, 0, 1}, {1, 45, 1, 11}, {46, 4, 12, 4}}}},
+    };
+    for (const Case& c : cases) {
+        const auto slices = ThreeSlices(c.start, c.length, c.picture, c.capBefore, c.capAfter);
+        for (size_t i = 0; i < slices.size(); ++i)
+            EXPECT_EQ(Fields(slices[i]), c.slices[i])
+                << "caps " << c.capBefore << " and " << c.capAfter << ", slice " << i;
+    }
 
     // A channel shorter than both caps draws no middle; a cap of 0 draws nothing.
     const auto tight = ThreeSlices(0, 5, 24, 3, 3);

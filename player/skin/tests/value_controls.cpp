@@ -3,23 +3,32 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "property_setter.h"
 #include "published_properties.h"
 
 namespace skin::testing {
 
+namespace {
+
+// Min, Max and Position, which both bars publish first.
+template <class Bar>
+void PublishRange(tk::ClassInfo& c) {
+    tk::PublishInteger<Bar>(c, L"Min", &Bar::Min, &Bar::SetMin);
+    tk::PublishInteger<Bar>(c, L"Max", &Bar::Max, &Bar::SetMax);
+    tk::PublishInteger<Bar>(c, L"Position", &Bar::Position, &Bar::SetPosition);
+}
+
+}  // namespace
+
 TK_CLASS_INFO(TProgressBar, tk::TWinControl, {
-    PublishInteger<Self>(c, L"Min", &Self::Min, &Self::SetMin);
-    PublishInteger<Self>(c, L"Max", &Self::Max, &Self::SetMax);
-    PublishInteger<Self>(c, L"Position", &Self::Position, &Self::SetPosition);
+    PublishRange<Self>(c);
     PublishEnum<Self, TProgressBarOrientation>(c, L"Orientation", {L"pbHorizontal", L"pbVertical"}, &Self::Orientation,
                                                &Self::SetOrientation);
     PublishBool<Self>(c, L"Smooth", &Self::Smooth, &Self::SetSmooth);
 })
 
 TK_CLASS_INFO(TTrackBar, tk::TWinControl, {
-    PublishInteger<Self>(c, L"Min", &Self::Min, &Self::SetMin);
-    PublishInteger<Self>(c, L"Max", &Self::Max, &Self::SetMax);
-    PublishInteger<Self>(c, L"Position", &Self::Position, &Self::SetPosition);
+    PublishRange<Self>(c);
     PublishEnum<Self, TTrackBarOrientation>(c, L"Orientation", {L"trHorizontal", L"trVertical"}, &Self::Orientation,
                                             &Self::SetOrientation);
     PublishBool<Self>(c, L"ShowSelRange", &Self::ShowSelRange, &Self::SetShowSelRange);
@@ -29,13 +38,12 @@ TK_CLASS_INFO(TTrackBar, tk::TWinControl, {
 
 // ---- TProgressBar -----------------------------------------------------------------------------
 
-TProgressBar::TProgressBar(tk::TComponent* owner) : tk::TWinControl(owner) {
+TProgressBar::TProgressBar(tk::TComponent* owner) : TSystemControl(owner, PROGRESS_CLASSA) {
     SetBounds(0, 0, 150, 16);
 }
 
 void TProgressBar::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = PROGRESS_CLASSA;
+    TSystemControl::CreateParams(params);
     if (orientation_ == TProgressBarOrientation::pbVertical) params.Style |= PBS_VERTICAL;
     if (smooth_) params.Style |= PBS_SMOOTH;
 }
@@ -50,13 +58,11 @@ void TProgressBar::PushRange() {
 }
 
 void TProgressBar::SetMin(int v) {
-    min_ = v;
-    PushRange();
+    tk::SetProperty(min_, v, this, &TProgressBar::PushRange);
 }
 
 void TProgressBar::SetMax(int v) {
-    max_ = v;
-    PushRange();
+    tk::SetProperty(max_, v, this, &TProgressBar::PushRange);
 }
 
 void TProgressBar::SetPosition(int v) {
@@ -66,15 +72,13 @@ void TProgressBar::SetPosition(int v) {
 
 // ---- TTrackBar --------------------------------------------------------------------------------
 
-TTrackBar::TTrackBar(tk::TComponent* owner) : tk::TWinControl(owner) {
+TTrackBar::TTrackBar(tk::TComponent* owner) : TSystemControl(owner, TRACKBAR_CLASSA, TBS_AUTOTICKS | TBS_FIXEDLENGTH) {
     SetBounds(0, 0, 150, 45);
     SetTabStop(true);
 }
 
 void TTrackBar::CreateParams(tk::TCreateParams& params) {
-    tk::TWinControl::CreateParams(params);
-    params.SystemClass = TRACKBAR_CLASSA;
-    params.Style |= TBS_AUTOTICKS | TBS_FIXEDLENGTH;
+    TSystemControl::CreateParams(params);
     params.Style |= orientation_ == TTrackBarOrientation::trVertical ? TBS_VERT : TBS_HORZ;
     if (showSelRange_) params.Style |= TBS_ENABLESELRANGE;
 }

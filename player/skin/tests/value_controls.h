@@ -6,13 +6,13 @@
 // then, so they are set before the handle is first needed.
 #pragma once
 
-#include "win_control.h"
+#include "system_control.h"
 
 namespace skin::testing {
 
 enum class TProgressBarOrientation { pbHorizontal, pbVertical };
 
-class TProgressBar : public tk::TWinControl {
+class TProgressBar : public TSystemControl {
     TK_CLASS(TProgressBar)
 public:
     explicit TProgressBar(tk::TComponent* owner);
@@ -42,7 +42,7 @@ private:
 
 enum class TTrackBarOrientation { trHorizontal, trVertical };
 
-class TTrackBar : public tk::TWinControl {
+class TTrackBar : public TSystemControl {
     TK_CLASS(TTrackBar)
 public:
     explicit TTrackBar(tk::TComponent* owner);

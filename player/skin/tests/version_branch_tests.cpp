@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "install_skin_manager.h"
+#include "popup_manager_fixture.h"
 #include "screen_fixture.h"
 #include "skin_data.h"
 #include "skin_data_fixture.h"
@@ -20,8 +21,6 @@ namespace skin {
 namespace {
 
 using testing::PumpFor;
-using testing::StreamedSkin;
-using testing::StreamTestSkin;
 
 constexpr DWORD kWin2k = 0x08930005;  // 5.0, build 2195, NT platform
 constexpr DWORD kWinXp = 0x0A280105;  // 5.1
@@ -55,20 +54,17 @@ HWND MakeWindow() {
     return window;
 }
 
-class VersionTest : public ::testing::Test {
+class VersionTest : public testing::FreshManagerTest {
 protected:
     void SetUp() override {
-        ResetSkinManager();
-        skin_ = StreamTestSkin("FLAT_OTHER");
-        ASSERT_FALSE(skin_.data->NoSkin);
+        ASSERT_NO_FATAL_FAILURE(UseSkin("FLAT_OTHER"));
         controls_ = skin_.data->SkinControls();
     }
     void TearDown() override {
         delete skinner_;
         if (window_ != nullptr) DestroyWindow(window_);
         PumpFor(20);
-        skin_ = {};
-        ResetSkinManager();
+        FreshManagerTest::TearDown();
         SetSkinManagerFactory({});
     }
     // The window skinned as a plain window with the version word the skinner is to read.
@@ -99,7 +95,6 @@ protected:
     }
 
     static constexpr wchar_t kWindowClassW[] = L"VersionTestWindow";
-    StreamedSkin skin_;
     TSkinControlTypes controls_ = 0;
     HWND window_ = nullptr;
     TWinSkinForm* skinner_ = nullptr;
@@ -199,23 +194,9 @@ void ExpectPopupErase(LRESULT expected) {
     EXPECT_EQ(PopupEraseProbe::Seen(), expected);
 }
 
-class PopupVersionTest : public ::testing::Test {
+class PopupVersionTest : public testing::PopupManagerTest {
 protected:
-    void SetUp() override {
-        ResetSkinManager();
-        InstallSkinManager([](const FormSkinnerRequest&) -> IFormSkinner* { return nullptr; });
-        skin_ = StreamTestSkin("FLAT_OTHER");
-        manager_ = dynamic_cast<TSkinManage*>(SkinManager());
-        ASSERT_NE(manager_, nullptr);
-        manager_->SetSkinning(true);
-    }
-    void TearDown() override {
-        skin_ = {};
-        ResetSkinManager();
-        SetSkinManagerFactory({});
-    }
-    StreamedSkin skin_;
-    TSkinManage* manager_ = nullptr;
+    void SetUp() override { StartManager("FLAT_OTHER"); }
 };
 
 // The popup skinner reads the system's family by itself: in the copy pinned to Windows 98 the
