@@ -113,7 +113,8 @@ def test_session_joins_publishes_the_link_servers_answer_and_goes_with_its_compo
     assert h.wait_event("deleted")["rc"] == 1
     assert wait_until(lambda: not block_exists(h))
     assert wait_until(lambda: not port_accepts(stream_port))
-    assert any(e["type"] == 4 for e in server.log_entries()), "the link that was up sent its leave"
+    # The link server logs the leave when it has read it, which may be a moment after the delete.
+    assert wait_until(lambda: any(e["type"] == 4 for e in server.log_entries())), "the link that was up sent its leave"
 
     # So the channel can be created again in the same process.
     h.send("create %s link=127.0.0.1:%d" % (CHANNEL, server.udp_port))
