@@ -9,7 +9,7 @@
 namespace {
 void FreeDatagram(const FrameworkMessage& msg) {
     void* buffer = FromWord<void>(msg.p1);
-    if (msg.p4 == 1) {
+    if (msg.p4 == DATAGRAM_FROM_REQUEST_REPLY) {
         CoreFree(buffer);
     } else {
         NetFreeBuffer(buffer);

@@ -33,6 +33,12 @@ enum FrameworkMessageId : uint32_t {
     MSG_QUIT = 0xFFFF,
 };
 
+// Where a MSG_NET_DATAGRAM's buffer (p1) comes from, in its p4; the receiver frees it by kind.
+enum DatagramSource : uint32_t {
+    DATAGRAM_FROM_NETWORK = 0,        // the network library's receive buffer (NetFreeBuffer)
+    DATAGRAM_FROM_REQUEST_REPLY = 1,  // an engine-core block with a request's reply (CoreFree)
+};
+
 // Id ranges registered with the engine core.
 constexpr uint32_t MSG_NET_BASE = 1000;
 constexpr uint32_t REGISTERED_MESSAGE_BASES[] = {3000, 4000, 4100, 4200, 4500, 4600, 4700};

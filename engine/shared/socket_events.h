@@ -17,7 +17,7 @@ inline bool IsSocketEvent(const FrameworkMessage& msg) {
         case MSG_STREAM_CLOSED:
             return true;
         case MSG_NET_DATAGRAM:
-            return msg.p4 == 0;  // a datagram with p4 1 is a core block, not the library's buffer
+            return msg.p4 == DATAGRAM_FROM_NETWORK;  // a reply in a core block is not the library's
         default:
             return false;
     }

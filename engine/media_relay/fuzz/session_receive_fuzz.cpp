@@ -26,7 +26,7 @@
 #include "peers/peer_address.h"
 #include "session/relay_param_block.h"
 #include "session/relay_session.h"
-#include "session/sys_info_fields.h"
+#include "sys_info_layout.h"
 #include "socket_address.h"
 
 namespace {
@@ -95,7 +95,7 @@ int ENGINE_CALL NetTable(uint32_t* table) {
 
 struct Fixture {
     std::vector<uint8_t> block = std::vector<uint8_t>(relay_param::kFullLength);
-    std::vector<uint8_t> sys_info = std::vector<uint8_t>(sys_info_fields::kSize);
+    std::vector<uint8_t> sys_info = std::vector<uint8_t>(sys_info::kSize);
     std::vector<NetSockAddr> senders = Senders();
     CRelaySession* session = nullptr;
 
@@ -124,11 +124,11 @@ struct Fixture {
         WriteU16(source + 4, 9100);
         WriteU16(source + 6, 9101);
 
-        WriteU16(&sys_info[sys_info_fields::kTcpPort], kOwnTcp);
-        WriteU16(&sys_info[sys_info_fields::kUdpPort], kOwnUdp);
-        WriteU16(&sys_info[sys_info_fields::kTransferLimit], 20);
-        std::memcpy(&sys_info[sys_info_fields::kInstanceGuid], kOwnPeerId, 16);
-        WriteIPv4(&sys_info[sys_info_fields::kFirstAddress], IPv4(127, 0, 0, 5));
+        WriteU16(&sys_info[sys_info::kTcpPort], kOwnTcp);
+        WriteU16(&sys_info[sys_info::kUdpPort], kOwnUdp);
+        WriteU16(&sys_info[sys_info::kTransferLimit], 20);
+        std::memcpy(&sys_info[sys_info::kInstanceGuid], kOwnPeerId, 16);
+        WriteIPv4(&sys_info[sys_info::kAddresses], IPv4(127, 0, 0, 5));
     }
 };
 

@@ -22,7 +22,7 @@
 #include "session/guid_text.h"
 #include "session/relay_param_block.h"
 #include "session/stats_block.h"
-#include "session/sys_info_fields.h"
+#include "sys_info_layout.h"
 #include "transfer/peer_transfer.h"
 #include "transfer/piece_scheduler.h"
 
@@ -38,14 +38,6 @@ constexpr uint32_t kHostPeerCount = 16;
 constexpr uint32_t kHostPeers = 20;
 constexpr uint32_t kHostList2Count = 532;
 constexpr uint32_t kHostList2Records = 536;
-
-// Datagram message words.
-constexpr uint32_t kSourceUdp = 0;
-constexpr uint32_t kSourceRequestReply = 1;
-
-uint8_t* WordToPointer(uint32_t word) {
-    return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(word));
-}
 
 uint16_t ReadSysU16(const uint8_t* sys_info, uint32_t offset) {
     return sys_info ? ReadU16(sys_info + offset) : 0;
@@ -115,13 +107,13 @@ void CChannelSession::PublishIdentity(const relay_param::RelayParams& params) {
     std::memcpy(m_stats + stats_block::kChannelGuid, params.channel_guid, 16);
     if (!m_sys_info) return;  // no engine identity to publish
 
-    WriteIPv4(m_stats + stats_block::kOwnIPv4, ReadIPv4(m_sys_info + sys_info_fields::kFirstAddress));
-    const uint16_t alt_tcp = ReadSysU16(m_sys_info, sys_info_fields::kAltTcpPort);
-    const uint16_t alt_udp = ReadSysU16(m_sys_info, sys_info_fields::kAltUdpPort);
-    WriteU16(m_stats + stats_block::kOwnTcpPort, alt_tcp ? alt_tcp : ReadSysU16(m_sys_info, sys_info_fields::kTcpPort));
-    WriteU16(m_stats + stats_block::kOwnUdpPort, alt_udp ? alt_udp : ReadSysU16(m_sys_info, sys_info_fields::kUdpPort));
-    std::memcpy(m_stats + stats_block::kOwnPeerId, m_sys_info + sys_info_fields::kInstanceGuid, 16);
-    const uint16_t limit = ReadSysU16(m_sys_info, sys_info_fields::kTransferLimit);
+    WriteIPv4(m_stats + stats_block::kOwnIPv4, ReadIPv4(m_sys_info + sys_info::kAddresses));
+    const uint16_t alt_tcp = ReadSysU16(m_sys_info, sys_info::kAltTcpPort);
+    const uint16_t alt_udp = ReadSysU16(m_sys_info, sys_info::kAltUdpPort);
+    WriteU16(m_stats + stats_block::kOwnTcpPort, alt_tcp ? alt_tcp : ReadSysU16(m_sys_info, sys_info::kTcpPort));
+    WriteU16(m_stats + stats_block::kOwnUdpPort, alt_udp ? alt_udp : ReadSysU16(m_sys_info, sys_info::kUdpPort));
+    std::memcpy(m_stats + stats_block::kOwnPeerId, m_sys_info + sys_info::kInstanceGuid, 16);
+    const uint16_t limit = ReadSysU16(m_sys_info, sys_info::kTransferLimit);
     m_stats[stats_block::kFreeSlots] =
         static_cast<uint8_t>(limit > stats_block::kMaxFreeSlots ? stats_block::kMaxFreeSlots : limit);
 }
@@ -157,13 +149,13 @@ int CChannelSession::OnMessage(FrameworkMessage* msg) {
             break;
         case MSG_CMD_2011:
             OnHostCommand2011();
-            CoreFree(WordToPointer(msg->p1));
+            CoreFree(FromWord<uint8_t>(msg->p1));
             break;
         case MSG_CMD_2001:
         case MSG_CMD_2002:
         case MSG_CMD_2012:
             // The framework hands every host-command block over and never frees it.
-            CoreFree(WordToPointer(msg->p1));
+            CoreFree(FromWord<uint8_t>(msg->p1));
             break;
         case MSG_NET_DATAGRAM:
             OnDatagram(*msg);
@@ -173,9 +165,9 @@ int CChannelSession::OnMessage(FrameworkMessage* msg) {
             // the piece scheduler, which frees the buffer in every case. Without a scheduler
             // nobody serves it, so it is closed.
             if (m_scheduler) {
-                m_scheduler->AcceptTransfer(static_cast<int>(msg->p1), WordToPointer(msg->p2), msg->p3);
+                m_scheduler->AcceptTransfer(static_cast<int>(msg->p1), FromWord<uint8_t>(msg->p2), msg->p3);
             } else {
-                if (msg->p2) NetFreeBuffer(WordToPointer(msg->p2));
+                if (msg->p2) NetFreeBuffer(FromWord<uint8_t>(msg->p2));
                 NetDestroySocket(static_cast<int>(msg->p1));
             }
             break;
@@ -186,7 +178,7 @@ int CChannelSession::OnMessage(FrameworkMessage* msg) {
 }
 
 void CChannelSession::OnHostPeerList(const FrameworkMessage& msg) {
-    uint8_t* data = WordToPointer(msg.p1);
+    uint8_t* data = FromWord<uint8_t>(msg.p1);
     if (!data) return;
     // The block is the host's: its counts are cut to the bytes its length gives.
     const uint32_t length = msg.p2;
@@ -206,21 +198,21 @@ void CChannelSession::OnHostPeerList(const FrameworkMessage& msg) {
 }
 
 void CChannelSession::OnDatagram(const FrameworkMessage& msg) {
-    void* buffer = WordToPointer(msg.p1);
-    if (msg.p4 == kSourceUdp) {
+    void* buffer = FromWord<uint8_t>(msg.p1);
+    if (msg.p4 == DATAGRAM_FROM_NETWORK) {
         Receive(msg);
         NetFreeBuffer(buffer);
-    } else if (msg.p4 == kSourceRequestReply) {
+    } else if (msg.p4 == DATAGRAM_FROM_REQUEST_REPLY) {
         Receive(msg);
         CoreFree(buffer);
     }
     // Any other source kind: the owner of the buffer is unknown, so it is left alone. Only the
     // framework host posts these messages and it uses no other kind.
-    assert(msg.p4 == kSourceUdp || msg.p4 == kSourceRequestReply);
+    assert(msg.p4 == DATAGRAM_FROM_NETWORK || msg.p4 == DATAGRAM_FROM_REQUEST_REPLY);
 }
 
 bool CChannelSession::Receive(const FrameworkMessage& msg) {
-    const uint8_t* packet = WordToPointer(msg.p1);
+    const uint8_t* packet = FromWord<uint8_t>(msg.p1);
     const uint32_t length = msg.p2;
     if (!packet || length < kPeerPacketMinimum) return false;
     if (ReadU16(packet + kMagic2Offset) != kPeerPacketMagic2 || ReadU16(packet + kMagic1Offset) != kPeerPacketMagic1) {
@@ -307,7 +299,7 @@ uint8_t* CChannelSession::PeerTable() {
 
 void CChannelSession::Notify(uint32_t message, uint32_t wparam, uint32_t lparam) {
     if (!m_sys_info) return;
-    const uint32_t window = ReadU32(m_sys_info + sys_info_fields::kNotifyWindow);
+    const uint32_t window = ReadU32(m_sys_info + sys_info::kNotifyWindow);
     if (window) platform::PostWindowMessage(window, message, wparam, lparam);
 }
 

@@ -10,7 +10,7 @@
 #include "session/relay_param_block.h"
 #include "session/relay_session.h"
 #include "session/stats_block.h"
-#include "session/sys_info_fields.h"
+#include "sys_info_layout.h"
 #include "sim_world.h"
 #include "stream_player.h"
 #include "transfer/peer_transfer.h"
@@ -19,9 +19,6 @@ namespace sim {
 
 namespace {
 
-// SysInfoBlock fields the framework fills that the module reads by number, not by name.
-constexpr uint32_t kConnectionLimitOffset = 36;  // u16, 50
-constexpr uint32_t kAddressCountOffset = 106;    // u16 local addresses listed from 108
 // The creation block's component type, read by the framework rather than the module.
 constexpr uint32_t kComponentTypeOffset = 136;
 
@@ -34,17 +31,17 @@ RelayPeer::~RelayPeer() {
 }
 
 void RelayPeer::BuildSysInfo() {
-    m_sys_info.assign(sys_info_fields::kSize, 0);
+    m_sys_info.assign(sys_info::kSize, 0);
     uint8_t* b = m_sys_info.data();
-    WriteU16(b + sys_info_fields::kTcpPort, m_host->TcpPort());
-    WriteU16(b + sys_info_fields::kUdpPort, m_host->UdpPort());
+    WriteU16(b + sys_info::kTcpPort, m_host->TcpPort());
+    WriteU16(b + sys_info::kUdpPort, m_host->UdpPort());
     // Any nonzero word: the notifications then reach the world's recorder.
-    WriteU32(b + sys_info_fields::kNotifyWindow, static_cast<uint32_t>(m_node->Id()));
-    WriteU16(b + kConnectionLimitOffset, m_config.connection_limit);
-    WriteU16(b + sys_info_fields::kTransferLimit, m_config.transfer_limit);
-    std::memcpy(b + sys_info_fields::kInstanceGuid, m_config.instance, 16);
-    WriteU16(b + kAddressCountOffset, 1);
-    WriteIPv4(b + sys_info_fields::kFirstAddress, m_config.ipv4);
+    WriteU32(b + sys_info::kNotifyWindow, static_cast<uint32_t>(m_node->Id()));
+    WriteU16(b + sys_info::kConnectionLimit, m_config.connection_limit);
+    WriteU16(b + sys_info::kTransferLimit, m_config.transfer_limit);
+    std::memcpy(b + sys_info::kInstanceGuid, m_config.instance, 16);
+    WriteU16(b + sys_info::kAddressCount, 1);
+    WriteIPv4(b + sys_info::kAddresses, m_config.ipv4);
 }
 
 void RelayPeer::BuildCreationBlock() {

@@ -24,7 +24,7 @@
 #include "session/channel_session.h"
 #include "session/peer_entry.h"
 #include "session/stats_block.h"
-#include "session/sys_info_fields.h"
+#include "sys_info_layout.h"
 #include "test_channel_session.h"
 #include "transfer/peer_transfer.h"
 #include "transfer/piece_scheduler.h"
@@ -32,7 +32,6 @@
 namespace scheduler_test {
 
 using Bytes = std::vector<uint8_t>;
-constexpr uint32_t kConnectionLimitOffset = 36;
 
 struct Notice {
     uint32_t message, wparam, lparam;
@@ -151,11 +150,11 @@ protected:
         fake_transfer::Install(start);
         blocks = std::make_unique<test_session::SessionBlocks>();
         SetTransferLimit(transfer_limit);
-        WriteU16(&blocks->sys_info[kConnectionLimitOffset], 50);
+        WriteU16(&blocks->sys_info[sys_info::kConnectionLimit], 50);
         session = std::make_unique<SchedulingSession>(*blocks);
         ASSERT_TRUE(session->opened);
     }
-    void SetTransferLimit(uint16_t limit) { WriteU16(&blocks->sys_info[sys_info_fields::kTransferLimit], limit); }
+    void SetTransferLimit(uint16_t limit) { WriteU16(&blocks->sys_info[sys_info::kTransferLimit], limit); }
 
     CPieceScheduler& Scheduler() { return *session->Scheduler(); }
     CStreamBuffer& Buffer() { return *session->GetStreamBuffer(); }

@@ -21,7 +21,7 @@
 #include "session/channel_session.h"
 #include "session/relay_param_block.h"
 #include "session/stats_block.h"
-#include "session/sys_info_fields.h"
+#include "sys_info_layout.h"
 
 namespace test_session {
 
@@ -43,7 +43,7 @@ inline uint32_t IPv4(uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
 // The CreateParamBlock and SysInfoBlock a session is opened from; they outlive it.
 struct SessionBlocks {
     explicit SessionBlocks(const std::vector<LinkEntry>& links = {})
-        : block(relay_param::kFullLength), sys_info(sys_info_fields::kSize) {
+        : block(relay_param::kFullLength), sys_info(sys_info::kSize) {
         WriteU32(&block[relay_param::kTotalLength], relay_param::kFullLength);
         std::memcpy(&block[relay_param::kComponentGuid], kChannelGuid, 16);
         WriteU32(&block[relay_param::kUdpSocket], kUdpSocket);
@@ -56,11 +56,11 @@ struct SessionBlocks {
         for (size_t i = 0; i < links.size(); ++i)
             WriteLinkEntry(&block[relay_param::kLinkEntries + kLinkEntrySize * i], links[i]);
 
-        WriteU16(&sys_info[sys_info_fields::kTcpPort], kOwnTcp);
-        WriteU16(&sys_info[sys_info_fields::kUdpPort], kOwnUdp);
-        WriteU16(&sys_info[sys_info_fields::kTransferLimit], 20);
-        std::memcpy(&sys_info[sys_info_fields::kInstanceGuid], kOwnPeerId, 16);
-        WriteIPv4(&sys_info[sys_info_fields::kFirstAddress], kOwnIPv4);
+        WriteU16(&sys_info[sys_info::kTcpPort], kOwnTcp);
+        WriteU16(&sys_info[sys_info::kUdpPort], kOwnUdp);
+        WriteU16(&sys_info[sys_info::kTransferLimit], 20);
+        std::memcpy(&sys_info[sys_info::kInstanceGuid], kOwnPeerId, 16);
+        WriteIPv4(&sys_info[sys_info::kAddresses], kOwnIPv4);
     }
     std::vector<uint8_t> block;
     std::vector<uint8_t> sys_info;

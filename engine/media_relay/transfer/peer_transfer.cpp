@@ -15,7 +15,7 @@
 #include "peers/live_peer_list.h"
 #include "pieces/piece.h"
 #include "session/channel_session.h"
-#include "session/sys_info_fields.h"
+#include "sys_info_layout.h"
 #include "transfer/piece_scheduler.h"
 
 static_assert(CRequestRecords::kPublishedPieces == kPeerEntryRequestSlots);
@@ -26,7 +26,7 @@ namespace {
 // transfers than the limit show as 0 instead of wrapping the byte.
 void PublishFreeSlots(CChannelSession* session, StatsBlockView stats) {
     const uint8_t* sys_info = session->SysInfo();
-    const int32_t limit = sys_info ? ReadU16(sys_info + sys_info_fields::kTransferLimit) : 0;
+    const int32_t limit = sys_info ? ReadU16(sys_info + sys_info::kTransferLimit) : 0;
     const int32_t free = limit - stats.LiveTransfers();
     stats.SetFreeSlots(static_cast<uint8_t>(std::clamp<int32_t>(free, 0, stats_block::kMaxFreeSlots)));
 }

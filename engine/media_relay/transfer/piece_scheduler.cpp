@@ -14,13 +14,11 @@
 #include "pieces/piece.h"
 #include "pieces/stream_buffer.h"
 #include "session/channel_session.h"
-#include "session/sys_info_fields.h"
+#include "sys_info_layout.h"
 #include "transfer/peer_transfer.h"
 
 namespace {
 
-// The framework's limit on open connections, next to the transfer limit.
-constexpr uint32_t kConnectionLimitOffset = 36;
 constexpr uint32_t kReadySpanEnough = 30;  // ms, as published at offset 820
 constexpr uint32_t kLossEnough = 20;       // percent
 constexpr uint32_t kSettledTransfers = 8;
@@ -62,8 +60,7 @@ uint16_t CPieceScheduler::SysInfoWord(uint32_t offset) const {
 }
 
 int32_t CPieceScheduler::FreeTransferSlots() const {
-    return static_cast<int32_t>(SysInfoWord(sys_info_fields::kTransferLimit)) -
-           static_cast<int32_t>(Stats().LiveTransfers());
+    return static_cast<int32_t>(SysInfoWord(sys_info::kTransferLimit)) - static_cast<int32_t>(Stats().LiveTransfers());
 }
 
 bool CPieceScheduler::StartScheduler(uint32_t count, const uint8_t* entries) {
@@ -305,7 +302,7 @@ void CPieceScheduler::OpenLinksToFreeSlots() {
     if (settled) return;
     // Connects under way take slots too; signed, so a count past the limit opens nothing.
     const int32_t openings = FreeTransferSlots() - static_cast<int32_t>(m_pending.size()) - kKeptFreeSlots;
-    const int connection_limit = SysInfoWord(kConnectionLimitOffset);
+    const int connection_limit = SysInfoWord(sys_info::kConnectionLimit);
     for (int32_t i = 0; i < openings; ++i) {
         if (CNetSocket::OpenConnections() >= connection_limit) return;
         PeerAddress address;
